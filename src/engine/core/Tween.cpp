@@ -95,7 +95,8 @@ void TweenManager::Tick(float dt) {
         }
         e.elapsed += dt;
         float duration = e.options.duration;
-        if (duration <= 0 || e.elapsed >= duration) {
+        // Frames of 1/60 s add up to a duration only within rounding; a hair short counts as done.
+        if (duration <= 0 || e.elapsed >= duration - 1e-5f) {
             if (e.options.loops < 0) {
                 e.elapsed = duration > 0 ? std::fmod(e.elapsed, duration) : 0;
                 Apply(e, duration > 0 ? e.elapsed / duration : 1);

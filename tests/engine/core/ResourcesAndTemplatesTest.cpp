@@ -1,0 +1,221 @@
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SaveStore.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Texture.h"
+#include "engine/core/World.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+namespace {
+
+// A component with fields of each kind files can hold.
+struct Probe : Behaviour {
+    float Speed = 0;
+    int Count = 0;
+    std::string Label;
+    Handle<GameObject> Target;
+    std::shared_ptr<Texture> Picture;
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+    void Read(FieldReader& r) override {
+        r.Read("speed", Speed);
+        r.Read("count", Count);
+        r.Read("label", Label);
+        Target = r.ObjectRef("target");
+        Picture = r.Asset<Texture>("picture");
+    }
+};
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::Add<Probe>("Probe");
+        Resources::SetRoot(assets.Path());
+        // A 2 x 2 picture: red at the lower left, transparent at the upper right.
+        Texture t(2, 2, {});
+        t.SetPixel(0, 0, {1, 0, 0, 1});
+        t.SetPixel(1, 0, {0, 1, 0, 1});
+        t.SetPixel(0, 1, {0, 0, 1, 1});
+        std::filesystem::create_directories(assets.Path() / "Pic");
+        ASSERT_TRUE(t.SavePng((assets.Path() / "Pic/7.png").string()));
+    }
+    void TearDown() override { SceneManager::ClearListeners(); }
+    TempDir assets;
+    World world;
+};
+
+TEST_F(ResourcesTest, TexturesReadPixelByPixelFromTheLowerLeft) {
+    auto pic = Resources::Load<Texture>("Pic/7");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->GetPixel(0, 0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(pic->GetPixel(0, 1), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(pic->GetPixel(1, 1).a, 0.0f);
+    EXPECT_EQ(Resources::Load<Texture>("Pic/7"), pic) << "loaded once, then shared";
+}
+
+TEST_F(ResourcesTest, MissingOrEscapingPathsGiveNothing) {
+    assets.Write("../outside.json", "{}");
+    for (const char* path : {"Pic/8", "", "../outside", "/etc/passwd"}) {
+        EXPECT_EQ(Resources::Load<Texture>(path), nullptr) << path;
+        EXPECT_EQ(Resources::Load<ObjectTemplate>(path), nullptr) << path;
+    }
+}
+
+TEST_F(ResourcesTest, TemplatesBuildTreesWithFieldsReferencesAndAssets) {
+    assets.Write("Prefabs/Thing.json", R"({"name":"Thing","position":[1,2,3],"components":[
+        {"type":"Probe","speed":2.5,"count":3,"label":"hi","target":"Thing/Arm/Hand","picture":"Pic/7"}],
+        "children":[{"name":"Arm","children":[{"name":"Hand","active":false}]}]})");
+    auto tmpl = Resources::Load<ObjectTemplate>("Prefabs/Thing");
+    ASSERT_TRUE(tmpl);
+    GameObject* a = tmpl->Instantiate();
+    GameObject* b = tmpl->Instantiate();
+    ASSERT_NE(a, b);
+    auto* probe = a->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->Speed, 2.5f);
+    EXPECT_EQ(probe->Count, 3);
+    EXPECT_EQ(probe->Label, "hi");
+    ASSERT_TRUE(probe->Target);
+    EXPECT_EQ(probe->Target->Name(), "Hand");
+    EXPECT_TRUE(probe->Target->GetTransform().IsChildOf(a->GetTransform())) << "refers within its own copy";
+    EXPECT_FALSE(probe->Target->ActiveSelf());
+    EXPECT_TRUE(probe->Picture);
+    EXPECT_EQ(probe->enables, 1);
+    EXPECT_EQ(a->GetTransform().Position(), (Vec3{1, 2, 3}));
+    EXPECT_NE(b->GetComponent<Probe>()->Target.Get(), probe->Target.Get());
+}
+
+TEST_F(ResourcesTest, UnknownComponentTypesAreLoggedAndSkipped) {
+    LogCapture log;
+    assets.Write("Prefabs/Odd.json", R"({"name":"Odd","components":[{"type":"Nope"},{"type":"Probe"}]})");
+    GameObject* go = Resources::Load<ObjectTemplate>("Prefabs/Odd")->Instantiate();
+    EXPECT_NE(go->GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(log.Contains("Prefabs/Odd: unknown component type \"Nope\" on Odd"));
+}
+
+TEST_F(ResourcesTest, SceneLoadsReplaceSceneObjectsAndKeepPersistentOnes) {
+    assets.Write("Scenes/Level.json", R"({"buildIndex":2,"objects":[{"name":"A","components":[{"type":"Probe",
+        "target":"B"}]},{"name":"B"}]})");
+    GameObject* keep = GameObject::Create("Keep");
+    keep->DontDestroyOnLoad();
+    GameObject::Create("Drop");
+    int notified = 0;
+    SceneManager::AddSceneLoadedListener([&](const SceneInfo& s) {
+        ++notified;
+        EXPECT_EQ(s.buildIndex, 2);
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Scenes/Level"));
+    EXPECT_EQ(notified, 1);
+    EXPECT_NE(GameObject::Find("Keep"), nullptr);
+    EXPECT_EQ(GameObject::Find("Drop"), nullptr);
+    ASSERT_NE(GameObject::Find("A"), nullptr);
+    EXPECT_EQ(GameObject::Find("A")->GetComponent<Probe>()->Target.Get(), GameObject::Find("B"))
+        << "references across the scene's top-level objects";
+    EXPECT_FALSE(SceneManager::LoadScene("Scenes/Missing"));
+}
+
+class PoolTest : public ResourcesTest {
+protected:
+    void SetUp() override {
+        ResourcesTest::SetUp();
+        assets.Write("Prefabs/Cube.json", R"({"name":"Cube","components":[{"type":"Probe"}]})");
+        pool.Register("Cube", Resources::Load<ObjectTemplate>("Prefabs/Cube"));
+    }
+    ObjectPool pool;
+};
+
+TEST_F(PoolTest, HandsOutTheMostRecentlyReturnedObjectAgainActive) {
+    GameObject* a = pool.Take("Cube");
+    GameObject* b = pool.Take("Cube");
+    pool.Return(a);
+    pool.Return(b);
+    EXPECT_FALSE(a->ActiveSelf());
+    GameObject* again = pool.Take("Cube");
+    EXPECT_EQ(again, b);
+    EXPECT_TRUE(again->ActiveInHierarchy());
+    EXPECT_EQ(again->GetComponent<Probe>()->enables, 2) << "activation callbacks run on take";
+    EXPECT_EQ(pool.Take("Cube"), a);
+}
+
+TEST_F(PoolTest, ReturningTwiceOrAForeignObjectChangesNothing) {
+    GameObject* a = pool.Take("Cube");
+    pool.Return(a);
+    pool.Return(a);
+    EXPECT_EQ(pool.IdleCount("Cube"), 1u);
+    GameObject* stranger = GameObject::Create("Cube");
+    pool.Return(stranger);
+    EXPECT_TRUE(stranger->ActiveSelf());
+    EXPECT_EQ(pool.IdleCount("Cube"), 1u);
+    EXPECT_EQ(pool.Take("Unknown"), nullptr);
+}
+
+TEST_F(PoolTest, RecycleAllReturnsEverythingHandedOutAndCopiesSurviveSceneLoads) {
+    pool.RecycleAll();
+    EXPECT_EQ(pool.IdleCount("Cube"), 0u);
+    GameObject* a = pool.Take("Cube");
+    pool.Take("Cube");
+    pool.RecycleAll();
+    EXPECT_EQ(pool.ActiveCount(), 0u);
+    EXPECT_EQ(pool.IdleCount("Cube"), 2u);
+    EXPECT_TRUE(a->SurvivesSceneLoads());
+}
+
+TEST_F(PoolTest, ALaterRegistrationReplacesTheTemplate) {
+    assets.Write("Prefabs/Other.json", R"({"name":"OtherCube"})");
+    pool.Register("Cube", Resources::Load<ObjectTemplate>("Prefabs/Other"));
+    EXPECT_EQ(pool.Take("Cube")->Name(), "OtherCube");
+}
+
+TEST(SaveStoreTest, WritesReadsAndReplacesWhole) {
+    TempDir dir;
+    SaveStore store(dir.Path() / "save");
+    EXPECT_FALSE(store.Has("Record"));
+    EXPECT_FALSE(store.Read("Record"));
+    ASSERT_TRUE(store.Write("Record", "first, longer contents"));
+    ASSERT_TRUE(store.Write("Record", "second"));
+    EXPECT_EQ(store.Read("Record").value_or(""), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "save"), {}), 1)
+        << "no temporary file left behind";
+}
+
+TEST(SaveStoreTest, AFailedWriteLeavesTheOldFileIntact) {
+    if (geteuid() == 0) {
+        // Root ignores directory permissions; fill the temporary file's place with a directory instead.
+        TempDir dir;
+        SaveStore store(dir.Path());
+        ASSERT_TRUE(store.Write("Record", "old"));
+        std::filesystem::create_directory(dir.Path() / ".Record.tmp");
+        LogCapture log;
+        EXPECT_FALSE(store.Write("Record", "new"));
+        EXPECT_EQ(store.Read("Record").value_or(""), "old");
+        return;
+    }
+    TempDir dir;
+    SaveStore store(dir.Path());
+    ASSERT_TRUE(store.Write("Record", "old"));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    LogCapture log;
+    EXPECT_FALSE(store.Write("Record", "new"));
+    EXPECT_EQ(store.Read("Record").value_or(""), "old");
+}
+
+TEST(SaveStoreTest, IdentifiersCannotLeaveTheDirectory) {
+    TempDir dir;
+    SaveStore store(dir.Path() / "save");
+    LogCapture log;
+    for (const char* id : {"../escape", "a/b", "", ".."}) {
+        EXPECT_FALSE(store.Write(id, "x")) << id;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "escape"));
+}
+
+} // namespace
