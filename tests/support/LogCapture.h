@@ -12,13 +12,16 @@ namespace testing_support {
 class LogCapture {
 public:
     LogCapture() {
-        _previous = engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { Lines.emplace_back(line); });
+        _previous = engine::Log::SetSink(
+            [this](engine::LogLevel, std::string_view line) { Lines.emplace_back(line); });
     }
     ~LogCapture() { engine::Log::SetSink(_previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    bool Contains(const std::string& line) const { return std::find(Lines.begin(), Lines.end(), line) != Lines.end(); }
+    bool Contains(const std::string& line) const {
+        return std::find(Lines.begin(), Lines.end(), line) != Lines.end();
+    }
     void Clear() { Lines.clear(); }
 
     std::vector<std::string> Lines;

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under the system's temporary folder, removed with everything in it at the end of the test.
+// A fresh directory under the system's temporary folder, removed with everything in it at the end of the
+// test.
 
 #include <filesystem>
 #include <fstream>
@@ -12,12 +13,14 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        _path = std::filesystem::temp_directory_path() / ("gridmill-test-" + std::to_string(rd()) + std::to_string(rd()));
+        _path = std::filesystem::temp_directory_path() /
+                ("gridmill-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(_path);
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::permissions(_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(_path, ec);
     }
     TempDir(const TempDir&) = delete;

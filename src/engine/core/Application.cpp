@@ -20,10 +20,16 @@ int& FrameRate() {
 }
 } // namespace
 
-const std::filesystem::path& Application::PersistentDataPath() { return DataPath(); }
-void Application::SetPersistentDataPath(std::filesystem::path path) { DataPath() = std::move(path); }
+const std::filesystem::path& Application::PersistentDataPath() {
+    return DataPath();
+}
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    DataPath() = std::move(path);
+}
 
-int Application::TargetFrameRate() { return FrameRate(); }
+int Application::TargetFrameRate() {
+    return FrameRate();
+}
 
 void Application::SetTargetFrameRate(int fps) {
     FrameRate() = fps;
@@ -40,6 +46,8 @@ void Application::OpenURL(const std::string& url) {
     }
 }
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { Opener() = std::move(opener); }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    Opener() = std::move(opener);
+}
 
 } // namespace engine

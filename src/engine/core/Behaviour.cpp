@@ -14,7 +14,9 @@ void Behaviour::SetEnabled(bool enabled) {
     RefreshLive();
 }
 
-void Behaviour::OnAttached() { GetGameObject().GetWorld().RegisterBehaviour(this); }
+void Behaviour::OnAttached() {
+    GetGameObject().GetWorld().RegisterBehaviour(this);
+}
 
 void Behaviour::OnDetached() {
     if (_live) {

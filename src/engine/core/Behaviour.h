@@ -20,7 +20,8 @@ public:
     // Enabled and on an object that is active with all its parents.
     bool IsActiveAndEnabled() const { return _live; }
 
-    // Runs body after `seconds` of game time, unless this behaviour is disabled or its object deactivated first.
+    // Runs body after `seconds` of game time, unless this behaviour is disabled or its object deactivated
+    // first.
     uint64_t StartRoutine(float seconds, std::function<void()> body);
     void StopAllRoutines();
     bool HasRoutines() const { return _routineCount > 0; }

@@ -4,10 +4,16 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
-void Component::ListenToTransform() { ++_gameObject->_transformListeners; }
+void Component::ListenToTransform() {
+    ++_gameObject->_transformListeners;
+}
 
 } // namespace engine

@@ -79,7 +79,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RefreshHierarchyActive() {
-    // Collect first: callbacks may change the tree, and each node is re-checked against its parent as it goes.
+    // Collect first: callbacks may change the tree, and each node is re-checked against its parent as it
+    // goes.
     std::vector<Handle<GameObject>> subtree;
     std::vector<Transform*> stack{_transform};
     while (!stack.empty()) {

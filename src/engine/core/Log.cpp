@@ -17,7 +17,9 @@ Log::Sink& CurrentSink() {
 
 } // namespace
 
-void Log::Write(LogLevel level, std::string_view line) { CurrentSink()(level, line); }
+void Log::Write(LogLevel level, std::string_view line) {
+    CurrentSink()(level, line);
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = CurrentSink();

@@ -27,7 +27,8 @@ private:
 };
 
 // Builds objects from JSON. Objects are made under the world's inactive staging node, their fields read once
-// the whole tree exists (so references by path resolve), and only then moved to their place, which runs Awake.
+// the whole tree exists (so references by path resolve), and only then moved to their place, which runs
+// Awake.
 class ObjectBuilder {
 public:
     explicit ObjectBuilder(std::string source) : _context(std::move(source)) {}

@@ -41,7 +41,9 @@ void Resources::SetRoot(std::filesystem::path root) {
     ClearCache();
 }
 
-const std::filesystem::path& Resources::Root() { return RootPath(); }
+const std::filesystem::path& Resources::Root() {
+    return RootPath();
+}
 
 std::filesystem::path Resources::Locate(const std::string& path, const std::string& extension) {
     if (!IsSafeRelative(path)) {
@@ -52,7 +54,9 @@ std::filesystem::path Resources::Locate(const std::string& path, const std::stri
     return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path{};
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+void Resources::ClearCache() {
+    Cache().clear();
+}
 
 std::unordered_map<std::type_index, Resources::Erased>& Resources::Loaders() {
     static std::unordered_map<std::type_index, Erased> loaders = [] {

@@ -18,7 +18,9 @@ public:
     // A loader turns a resource path into an asset of one type; modules register theirs once.
     template <class T>
     static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader) {
-        Loaders()[typeid(T)] = [loader](const std::string& path) -> std::shared_ptr<void> { return loader(path); };
+        Loaders()[typeid(T)] = [loader](const std::string& path) -> std::shared_ptr<void> {
+            return loader(path);
+        };
     }
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {

@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 bool IsPlainName(const std::string& id) {
-    return !id.empty() && id.find('/') == std::string::npos && id.find('\\') == std::string::npos && id != "." &&
-           id != "..";
+    return !id.empty() && id.find('/') == std::string::npos && id.find('\\') == std::string::npos &&
+           id != "." && id != "..";
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -32,7 +32,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::filesystem::path SaveStore::PathOf(const std::string& id) const { return _directory / id; }
+std::filesystem::path SaveStore::PathOf(const std::string& id) const {
+    return _directory / id;
+}
 
 bool SaveStore::Has(const std::string& id) const {
     std::error_code ec;

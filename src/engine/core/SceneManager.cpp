@@ -45,10 +45,16 @@ bool SceneManager::LoadScene(const std::string& path) {
     return true;
 }
 
-const SceneInfo& SceneManager::ActiveScene() { return Active(); }
+const SceneInfo& SceneManager::ActiveScene() {
+    return Active();
+}
 
-void SceneManager::AddSceneLoadedListener(Listener listener) { Listeners().push_back(std::move(listener)); }
+void SceneManager::AddSceneLoadedListener(Listener listener) {
+    Listeners().push_back(std::move(listener));
+}
 
-void SceneManager::ClearListeners() { Listeners().clear(); }
+void SceneManager::ClearListeners() {
+    Listeners().clear();
+}
 
 } // namespace engine

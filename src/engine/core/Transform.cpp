@@ -137,7 +137,9 @@ void Transform::SetLocalPose(Vec3 position, Quat rotation, Vec3 scale) {
     MarkChanged();
 }
 
-Vec3 Transform::Position() const { return LocalToWorld().Translation(); }
+Vec3 Transform::Position() const {
+    return LocalToWorld().Translation();
+}
 
 void Transform::SetPosition(Vec3 p) {
     _localPosition = _parent ? _parent->LocalToWorld().Inverse().MultiplyPoint(p) : p;
@@ -175,7 +177,8 @@ const Mat4& Transform::LocalToWorld() const {
 }
 
 void Transform::MarkChanged() {
-    // The subtree is walked in full: listeners below must hear of every move, even when a node is already dirty.
+    // The subtree is walked in full: listeners below must hear of every move, even when a node is already
+    // dirty.
     _worldDirty = true;
     GetGameObject().NotifyTransformChanged();
     for (Transform* c = _firstChild; c; c = c->_next) {

@@ -118,7 +118,8 @@ void TweenManager::Tick(float dt) {
 }
 
 size_t TweenManager::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.killed; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.killed; }));
 }
 
 } // namespace engine

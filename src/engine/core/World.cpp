@@ -26,7 +26,8 @@ World::World()
 }
 
 World::~World() {
-    // Tear the tree down from the top so every behaviour hears OnDisable/OnDestroy while its parents still exist.
+    // Tear the tree down from the top so every behaviour hears OnDisable/OnDestroy while its parents still
+    // exist.
     for (GameObject* go : RootObjects()) {
         DestroyNow(go);
     }
@@ -45,9 +46,13 @@ World& World::Current() {
     return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
 
-void World::SetClock(std::unique_ptr<Clock> clock) { _time.clock = std::move(clock); }
+void World::SetClock(std::unique_ptr<Clock> clock) {
+    _time.clock = std::move(clock);
+}
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     object->_worldIndex = _objects.size();
@@ -72,7 +77,9 @@ std::vector<GameObject*> World::RootObjects() const {
     return out;
 }
 
-void World::RegisterBehaviour(Behaviour* b) { _behaviours.push_back(b); }
+void World::RegisterBehaviour(Behaviour* b) {
+    _behaviours.push_back(b);
+}
 
 void World::UnregisterBehaviour(Behaviour* b) {
     // Nulled, not erased: the list may be under a walk right now; the gaps are swept at the end of the frame.
@@ -82,7 +89,9 @@ void World::UnregisterBehaviour(Behaviour* b) {
     }
 }
 
-void World::QueueStart(Behaviour* b) { _pendingStart.emplace_back(b); }
+void World::QueueStart(Behaviour* b) {
+    _pendingStart.emplace_back(b);
+}
 
 void World::RunStarts() {
     while (!_pendingStart.empty()) {

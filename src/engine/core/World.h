@@ -65,7 +65,8 @@ public:
         return nullptr;
     }
 
-    // Queued, delivered at the start of the next frame to every behaviour of the first active object so named.
+    // Queued, delivered at the start of the next frame to every behaviour of the first active object so
+    // named.
     void SendMessage(std::string objectName, std::string method, std::string text);
     void DeliverMessages();
 

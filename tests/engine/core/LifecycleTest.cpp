@@ -57,9 +57,9 @@ TEST_F(LifecycleTest, AwakeWaitsForTheObjectToBecomeActiveAndStartRunsOnce) {
     go->SetActive(false);
     go->SetActive(true);
     world.RunHeadlessFrame();
-    std::vector<std::string> expected{"r.Awake",  "r.OnEnable", "r.OnDisable", "r.OnEnable", "r.Start",
-                                      "r.Update", "r.LateUpdate", "r.OnGUI", "r.OnDisable", "r.OnEnable",
-                                      "r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnGUI"};
+    std::vector<std::string> expected{
+        "r.Awake", "r.OnEnable",  "r.OnDisable", "r.OnEnable",    "r.Start",  "r.Update",     "r.LateUpdate",
+        "r.OnGUI", "r.OnDisable", "r.OnEnable",  "r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnGUI"};
     EXPECT_EQ(g_calls, expected);
 }
 

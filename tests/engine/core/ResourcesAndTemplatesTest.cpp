@@ -202,7 +202,8 @@ TEST(SaveStoreTest, AFailedWriteLeavesTheOldFileIntact) {
     TempDir dir;
     SaveStore store(dir.Path());
     ASSERT_TRUE(store.Write("Record", "old"));
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     LogCapture log;
     EXPECT_FALSE(store.Write("Record", "new"));
     EXPECT_EQ(store.Read("Record").value_or(""), "old");
