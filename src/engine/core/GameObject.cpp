@@ -78,7 +78,20 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+bool GameObject::ParentActiveInHierarchy() const {
+    Transform* parent = _transform->Parent();
+    return parent ? parent->GetGameObject()._activeInHierarchy : this == _world->_root;
+}
+
 void GameObject::RefreshHierarchyActive() {
+    if (_transform->ChildCount() == 0) {
+        // A leaf (every cube of a picture): nothing below can change, so no walk is needed.
+        bool active = _activeSelf && ParentActiveInHierarchy();
+        if (active != _activeInHierarchy) {
+            ApplyHierarchyActive(active);
+        }
+        return;
+    }
     // Collect first: callbacks may change the tree, and each node is re-checked against its parent as it
     // goes.
     std::vector<Handle<GameObject>> subtree;
@@ -95,9 +108,7 @@ void GameObject::RefreshHierarchyActive() {
         if (!go) {
             continue;
         }
-        Transform* parent = go->_transform->Parent();
-        bool parentActive = parent ? parent->GetGameObject()._activeInHierarchy : go == go->_world->_root;
-        bool active = go->_activeSelf && parentActive;
+        bool active = go->_activeSelf && go->ParentActiveInHierarchy();
         if (active != go->_activeInHierarchy) {
             go->ApplyHierarchyActive(active);
         }

@@ -107,6 +107,7 @@ private:
     static GameObject* CreateIn(std::string name, Transform* parent, bool rect);
     void Attach(std::unique_ptr<Component> component);
     void RefreshHierarchyActive();
+    bool ParentActiveInHierarchy() const;
     void ApplyHierarchyActive(bool active);
     void NotifyTransformChanged();
     template <class T>
