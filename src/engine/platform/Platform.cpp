@@ -1,0 +1,33 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <string>
+
+namespace engine {
+
+std::filesystem::path Platform::DefaultDataDirectory() {
+    if (char* pref = SDL_GetPrefPath("Gridmill", "Gridmill")) {
+        std::filesystem::path path(pref);
+        SDL_free(pref);
+        return path;
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        return "data";
+    }
+    return std::filesystem::path(home) / ".local" / "share" / "Gridmill";
+}
+
+void Platform::InstallUrlOpener() {
+    Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            Log::Warning("OpenURL failed for " + url + ": " + SDL_GetError());
+        }
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Where the game keeps its files on this machine, and how it opens web pages.
+
+#include <filesystem>
+
+namespace engine {
+
+class Platform {
+public:
+    // SDL's per-user folder for the game (made if missing); else $HOME/.local/share/Gridmill; else "data"
+    // in the working directory. Needs no SDL subsystem.
+    static std::filesystem::path DefaultDataDirectory();
+    // Makes Application::OpenURL hand addresses to SDL_OpenURL, which starts the system's handler directly,
+    // with no shell to interpret the address.
+    static void InstallUrlOpener();
+};
+
+} // namespace engine
