@@ -1,0 +1,20 @@
+#include "game/core/GameRegistry.h"
+
+#include "engine/core/ObjectTemplate.h"
+#include "game/config/ConfigAssets.h"
+#include "game/config/ConfigManager.h"
+#include "game/data/DataManager.h"
+#include "game/gameplay/ResManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+    engine::ComponentRegistry::Add<ConfigManager>("ConfigManager");
+    engine::ComponentRegistry::Add<DataManager>("DataManager");
+    engine::ComponentRegistry::Add<ResManager>("ResManager");
+    engine::ComponentRegistry::Add<UIManager>("UIManager");
+    RegisterConfigLoaders();
+}
+
+} // namespace game

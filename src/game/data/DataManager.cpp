@@ -1,0 +1,112 @@
+#include "game/data/DataManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SaveStore.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/NumberText.h"
+#include "game/core/TypeName.h"
+
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace game {
+
+template <class T>
+T DataManager::LoadSingleData() {
+    T record;
+    std::string id = ShortTypeName(typeid(T));
+    engine::SaveStore store(engine::Application::PersistentDataPath());
+    if (!store.Has(id)) {
+        return record;
+    }
+    try {
+        std::optional<std::string> document = store.Read(id);
+        if (!document) {
+            throw std::runtime_error("the file cannot be opened");
+        }
+        record.ReadDocument(*document);
+        return record;
+    } catch (const std::runtime_error& e) {
+        engine::Log::Error(id + ": the saved record cannot be read, starting from a new one: " + e.what());
+        return T{};
+    }
+}
+
+void DataManager::Init() {
+    DataCenter = LoadSingleData<BagDataCenter>();
+}
+
+int DataManager::GetLevel(UpgradeType upgradeType) const {
+    auto it = DataCenter.UpgradeLevel.find(upgradeType);
+    return it == DataCenter.UpgradeLevel.end() ? 0 : it->second;
+}
+
+std::string DataManager::GetShowMoney(float num) {
+    std::string text;
+    if (num < 1000) {
+        text = GroupedTwoDecimalsText(num);
+    } else if (num < 1000000) {
+        text = GroupedTwoDecimalsText(num / 1000) + "K";
+    } else {
+        text = GroupedTwoDecimalsText(num / 1000000) + "M";
+    }
+    for (size_t at = text.find(".00"); at != std::string::npos; at = text.find(".00")) {
+        text.erase(at, 3);
+    }
+    return text;
+}
+
+namespace {
+
+// A table without the row asked for is a content fault; report it and treat the upgrade as maxed, so the
+// screens offer no purchase that could not be priced.
+const UpgradeData* CurrentRow(UpgradeType type) {
+    const UpgradeData* row = ConfigManager::I().FindUpgradeByType(type);
+    if (!row) {
+        engine::Log::Error("CheckMaxUpgrade: the upgrade table has no " + std::string(UpgradeTypeName(type)) +
+                           " row for level " + std::to_string(DataManager::I().GetLevel(type)));
+    }
+    return row;
+}
+
+} // namespace
+
+bool DataManager::CheckMaxUpgrade(UpgradeType upgradeType) const {
+    const MissionData* mission = ConfigManager::I().GetMissionById(DataCenter.Mission);
+    if (!mission) {
+        engine::Log::Error("CheckMaxUpgrade: the mission table has no row for mission " +
+                           std::to_string(DataCenter.Mission));
+        return true;
+    }
+    switch (upgradeType) {
+    case UpgradeType::Length:
+        return GetLevel(upgradeType) >= mission->Length;
+    case UpgradeType::Oil: {
+        const UpgradeData* oil = CurrentRow(UpgradeType::Oil);
+        const UpgradeData* tank = CurrentRow(UpgradeType::Fuil);
+        if (!oil || !tank) {
+            return true;
+        }
+        // The fuel amount may pass the tank by one purchase at most: equal whole parts still allow one more.
+        bool overTank = static_cast<int>(oil->Parm) > static_cast<int>(tank->Parm);
+        return overTank || GetLevel(upgradeType) >= mission->Oil;
+    }
+    case UpgradeType::Power:
+        return GetLevel(upgradeType) >= mission->Power;
+    case UpgradeType::Size:
+        return GetLevel(upgradeType) >= mission->Size;
+    case UpgradeType::Treadmill:
+    case UpgradeType::Fuil:
+    case UpgradeType::Multiplier: {
+        const UpgradeData* row = CurrentRow(upgradeType);
+        return !row || row->Gold == 0;
+    }
+    case UpgradeType::None:
+        break;
+    }
+    return true;
+}
+
+} // namespace game
