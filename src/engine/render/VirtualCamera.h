@@ -1,0 +1,51 @@
+#pragma once
+// A place the main camera can be: fixed where this object is, or following and looking at targets. The
+// camera brain moves the main camera to the highest-priority active one.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class RenderSystem;
+
+// Where a camera is and how it sees, for blending between virtual cameras.
+struct CameraPose {
+    Vec3 Position;
+    Quat Rotation;
+    float FieldOfView = 60;
+};
+
+class VirtualCamera : public Behaviour {
+public:
+    int Priority = 10;
+    // When set, the camera sits at this target's position plus FollowOffset (a world offset).
+    Handle<Transform> Follow;
+    // When set, the camera turns to look at this target.
+    Handle<Transform> LookAt;
+    Vec3 FollowOffset{0, 0, 10};
+    // Vertical, in degrees.
+    float FieldOfView = 60;
+
+    // Where the camera would be now: the follow target plus the offset, or this object's own position;
+    // looking at the look-at target, or turned as this object is.
+    CameraPose Pose() const;
+    // Raised each time a virtual camera becomes active; the latest wins a tie in priority.
+    uint64_t ActivationOrder() const { return _activationOrder; }
+
+    // Fields "priority", "follow" and "lookAt" (object paths in the same file), "followOffset", "fov".
+    void Read(FieldReader& reader) override;
+    void OnEnable() override;
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
+
+private:
+    uint64_t _activationOrder = 0;
+    RenderSystem* _system = nullptr;
+};
+
+} // namespace engine
