@@ -112,24 +112,37 @@ bool BagDataCenter::ChangeGold(float num) {
 
 std::string BagDataCenter::ToDocument() const {
     std::string out(ByteOrderMark);
-    out += "{\"Gold\":" + SevenDigitFloatText(_gold);
-    out += ",\"Mission\":" + std::to_string(Mission);
+    out += "{\"Gold\":";
+    out += SevenDigitFloatText(_gold);
+    out += ",\"Mission\":";
+    out += std::to_string(Mission);
     out += ",\"AllSkin\":[";
     for (size_t i = 0; i < AllSkin.size(); ++i) {
-        out += (i ? "," : "") + std::to_string(AllSkin[i]);
+        out += i ? "," : "";
+        out += std::to_string(AllSkin[i]);
     }
-    out += "],\"NowSkin\":" + std::to_string(NowSkin);
-    out += std::string(",\"FirstTime\":") + BoolText(FirstTime);
-    out += ",\"GameTime\":" + std::to_string(GameTime);
+    out += "],\"NowSkin\":";
+    out += std::to_string(NowSkin);
+    out += ",\"FirstTime\":";
+    out += BoolText(FirstTime);
+    out += ",\"GameTime\":";
+    out += std::to_string(GameTime);
     out += ",\"UpgradeLevel\":{";
-    bool first = true;
+    const char* separator = "";
     for (const auto& [type, level] : UpgradeLevel) {
-        out += (first ? "\"" : ",\"") + std::string(UpgradeTypeName(type)) + "\":" + std::to_string(level);
-        first = false;
+        out += separator;
+        out += '"';
+        out += UpgradeTypeName(type);
+        out += "\":";
+        out += std::to_string(level);
+        separator = ",";
     }
-    out += std::string("},\"Sound\":") + BoolText(Sound);
-    out += std::string(",\"Music\":") + BoolText(Music);
-    out += std::string(",\"Vibrate\":") + BoolText(Vibrate);
+    out += "},\"Sound\":";
+    out += BoolText(Sound);
+    out += ",\"Music\":";
+    out += BoolText(Music);
+    out += ",\"Vibrate\":";
+    out += BoolText(Vibrate);
     out += ",\"$type\":\"BagDataCenter\"}";
     return out;
 }
