@@ -1,6 +1,8 @@
 #pragma once
 // A fresh world for one game test, with its own asset root and data directory, and helpers that build
 // managers the way the scene does: from JSON naming their assets by resource path.
+// Game tests leave the scene-loaded listeners alone (no SceneManager::ClearListeners): the resource
+// manager subscribes its hook once per process.
 
 #include "engine/core/Application.h"
 #include "engine/core/ObjectTemplate.h"

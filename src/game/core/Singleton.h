@@ -34,7 +34,7 @@ protected:
     Singleton() = default;
 
     // The first instance registers and survives scene loads; a later one removes only itself, leaving its
-    // object and the object's other components alone.
+    // object and the object's other components alone. A manager that overrides Awake calls this first.
     void Awake() override {
         T* self = static_cast<T*>(this);
         if (!_instance) {
