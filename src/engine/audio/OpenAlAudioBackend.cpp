@@ -79,9 +79,14 @@ void OpenAlAudioBackend::Play(VoiceId voice, const std::shared_ptr<AudioClip>& c
 }
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
-    if (_voices.count(voice) > 0) {
-        alSourceStop(voice);
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) {
+        return;
     }
+    // Detach the clip too, so a stopped voice does not keep a sound the game has let go of.
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    it->second.clip.reset();
 }
 
 bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {

@@ -35,7 +35,7 @@ private:
         std::weak_ptr<AudioClip> clip;
         ALuint name = 0;
     };
-    // Voices keep their clip alive while its buffer is attached to them.
+    // A voice keeps its clip alive while the clip's buffer is attached to it.
     struct Voice {
         std::shared_ptr<AudioClip> clip;
     };
