@@ -19,30 +19,30 @@ std::shared_ptr<AudioClip> Parse(const std::string& bytes) {
 
 struct GoodCase {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     int channels;
     size_t frames;
     std::vector<int16_t> samples;
 };
 
 TEST(AudioClipTest, DecodesPcmOfEachSupportedShape) {
-    WavSpec mono16;
+    WavLayout mono16;
     mono16.Data = Samples16({0, 1000, -1000, 32767, -32768});
-    WavSpec stereo16 = mono16;
+    WavLayout stereo16 = mono16;
     stereo16.Channels = 2;
     stereo16.Data = Samples16({1, -1, 2, -2});
-    WavSpec mono8;
+    WavLayout mono8;
     mono8.Bits = 8;
     mono8.Data = std::string("\x80\x00\xff\xc0", 4);
-    WavSpec extensible = mono16;
+    WavLayout extensible = mono16;
     extensible.Format = 0xFFFE;
     // cbSize 22, 16 valid bits, channel mask, then the PCM sub-format GUID.
     extensible.FormatTail =
         std::string("\x16\x00\x10\x00\x04\x00\x00\x00", 8) +
         std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
-    WavSpec oddChunkFirst = mono16;
+    WavLayout oddChunkFirst = mono16;
     oddChunkFirst.Extra = Chunk("LIST", "abc");
-    WavSpec partialFrame = stereo16;
+    WavLayout partialFrame = stereo16;
     partialFrame.Data = Samples16({5, 6, 7});
 
     std::vector<GoodCase> cases{
@@ -54,7 +54,7 @@ TEST(AudioClipTest, DecodesPcmOfEachSupportedShape) {
         {"trailing half frame dropped", partialFrame, 2, 1, {5, 6}},
     };
     for (const GoodCase& c : cases) {
-        auto clip = Parse(MakeWav(c.spec));
+        auto clip = Parse(MakeWav(c.layout));
         ASSERT_TRUE(clip) << c.what;
         EXPECT_EQ(clip->Channels(), c.channels) << c.what;
         EXPECT_EQ(clip->SampleRate(), 8000) << c.what;
@@ -65,7 +65,7 @@ TEST(AudioClipTest, DecodesPcmOfEachSupportedShape) {
 }
 
 TEST(AudioClipTest, RejectsTruncatedAndUnsupportedFiles) {
-    WavSpec good;
+    WavLayout good;
     good.Data = Samples16(std::vector<int16_t>(100, 7));
     std::string whole = MakeWav(good);
 
@@ -77,17 +77,17 @@ TEST(AudioClipTest, RejectsTruncatedAndUnsupportedFiles) {
         {"not WAVE", whole.substr(0, 8) + "AVI " + whole.substr(12)},
     };
     auto variant = [&](const char* what, auto change) {
-        WavSpec spec = good;
-        change(spec);
-        cases.emplace_back(what, MakeWav(spec));
+        WavLayout layout = good;
+        change(layout);
+        cases.emplace_back(what, MakeWav(layout));
     };
-    variant("float samples", [](WavSpec& s) { s.Format = 3; });
-    variant("24-bit samples", [](WavSpec& s) { s.Bits = 24; });
-    variant("three channels", [](WavSpec& s) { s.Channels = 3; });
-    variant("no sample rate", [](WavSpec& s) { s.SampleRate = 0; });
-    variant("no format chunk", [](WavSpec& s) { s.WithFormat = false; });
-    variant("no data chunk", [](WavSpec& s) { s.WithData = false; });
-    variant("extensible wrapper around floats", [](WavSpec& s) {
+    variant("float samples", [](WavLayout& s) { s.Format = 3; });
+    variant("24-bit samples", [](WavLayout& s) { s.Bits = 24; });
+    variant("three channels", [](WavLayout& s) { s.Channels = 3; });
+    variant("no sample rate", [](WavLayout& s) { s.SampleRate = 0; });
+    variant("no format chunk", [](WavLayout& s) { s.WithFormat = false; });
+    variant("no data chunk", [](WavLayout& s) { s.WithData = false; });
+    variant("extensible wrapper around floats", [](WavLayout& s) {
         s.Format = 0xFFFE;
         s.FormatTail = std::string("\x16\x00\x20\x00\x04\x00\x00\x00", 8) +
                        std::string("\x03\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);

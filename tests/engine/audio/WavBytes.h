@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-struct WavSpec {
+struct WavLayout {
     uint16_t Format = 1;
     uint16_t Channels = 1;
     uint32_t SampleRate = 8000;
@@ -46,23 +46,23 @@ inline std::string Samples16(const std::vector<int16_t>& samples) {
     return out;
 }
 
-inline std::string MakeWav(const WavSpec& spec) {
+inline std::string MakeWav(const WavLayout& layout) {
     std::string fmt;
-    PutLe(fmt, spec.Format, 2);
-    PutLe(fmt, spec.Channels, 2);
-    PutLe(fmt, spec.SampleRate, 4);
-    uint32_t block = spec.Channels * spec.Bits / 8u;
-    PutLe(fmt, spec.SampleRate * block, 4);
+    PutLe(fmt, layout.Format, 2);
+    PutLe(fmt, layout.Channels, 2);
+    PutLe(fmt, layout.SampleRate, 4);
+    uint32_t block = layout.Channels * layout.Bits / 8u;
+    PutLe(fmt, layout.SampleRate * block, 4);
     PutLe(fmt, block, 2);
-    PutLe(fmt, spec.Bits, 2);
-    fmt += spec.FormatTail;
+    PutLe(fmt, layout.Bits, 2);
+    fmt += layout.FormatTail;
     std::string body = "WAVE";
-    if (spec.WithFormat) {
+    if (layout.WithFormat) {
         body += Chunk("fmt ", fmt);
     }
-    body += spec.Extra;
-    if (spec.WithData) {
-        body += Chunk("data", spec.Data);
+    body += layout.Extra;
+    if (layout.WithData) {
+        body += Chunk("data", layout.Data);
     }
     std::string out = "RIFF";
     PutLe(out, static_cast<uint32_t>(body.size()), 4);
@@ -71,10 +71,10 @@ inline std::string MakeWav(const WavSpec& spec) {
 
 // A silent 16-bit mono clip of `frames` frames at 44.1 kHz.
 inline std::string SilentWav(size_t frames) {
-    WavSpec spec;
-    spec.SampleRate = 44100;
-    spec.Data = std::string(frames * 2, '\0');
-    return MakeWav(spec);
+    WavLayout layout;
+    layout.SampleRate = 44100;
+    layout.Data = std::string(frames * 2, '\0');
+    return MakeWav(layout);
 }
 
 } // namespace testing_support
