@@ -1,8 +1,12 @@
 #include "GameTestWorld.h"
 
 #include "engine/core/Resources.h"
+#include "engine/core/Texture.h"
+#include "engine/render/Material.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/ResManager.h"
 
 #include <map>
 #include <optional>
@@ -10,6 +14,7 @@
 
 using game::ConfigManager;
 using game::DataManager;
+using game::ResManager;
 using game::UpgradeType;
 
 namespace {
@@ -120,9 +125,10 @@ TEST_F(ConfigManagerTest, TuningDefaultsUntilTheStoredRecordReplacesThem) {
     EXPECT_EQ(stored.MissionProgress, 0.99f) << "a field the asset leaves out keeps its default";
 }
 
-// The shipped tables must hold every row the game can ask for; a lookup that finds none cannot be served.
-TEST_F(ConfigManagerTest, ShippedTablesHoldEveryRowTheGameAsksFor) {
-    engine::Resources::SetRoot(GRIDMILL_SOURCE_DIR "/assets");
+// The shipped tables must hold every row the game can ask for and name assets that exist: a lookup or a
+// load that finds nothing cannot be served. Reads the built asset tree, generated art included.
+TEST_F(ConfigManagerTest, ShippedContentHoldsEveryRowAndAssetTheGameAsksFor) {
+    engine::Resources::SetRoot(GRIDMILL_TEST_ASSETS);
     auto missions = engine::Resources::Load<game::Mission>("Config/Mission");
     auto skins = engine::Resources::Load<game::Skin>("Config/Skin");
     auto upgrades = engine::Resources::Load<game::Upgrade>("Config/Upgrade");
@@ -137,6 +143,8 @@ TEST_F(ConfigManagerTest, ShippedTablesHoldEveryRowTheGameAsksFor) {
         EXPECT_GE(m.Rewardnum.size(), 2u) << m.Id;
         EXPECT_FALSE(m.Rewardgold.empty()) << m.Id;
         EXPECT_EQ(m.Rewardgold.size(), m.Rewardweight.size()) << m.Id;
+        EXPECT_NE(engine::Resources::Load<engine::Texture>(ResManager::PicPath(m)), nullptr)
+            << ResManager::PicPath(m);
         highest[UpgradeType::Length] = std::max(highest[UpgradeType::Length], m.Length);
         highest[UpgradeType::Oil] = std::max(highest[UpgradeType::Oil], m.Oil);
         highest[UpgradeType::Power] = std::max(highest[UpgradeType::Power], m.Power);
@@ -146,7 +154,14 @@ TEST_F(ConfigManagerTest, ShippedTablesHoldEveryRowTheGameAsksFor) {
     std::set<int> skinIds;
     for (const game::SkinData& s : skins->dataArray) {
         EXPECT_TRUE(skinIds.insert(s.Id).second) << "skin ids are unique: " << s.Id;
-        EXPECT_FALSE(s.Modle.empty()) << s.Id;
+        for (const std::string& path : {ResManager::SkinIconPath(s), ResManager::SkinIconBigPath(s)}) {
+            EXPECT_NE(engine::Resources::Load<engine::Texture>(path), nullptr) << path;
+        }
+        EXPECT_NE(engine::Resources::Load<engine::ObjectTemplate>(ResManager::SkinHeadPath(s)), nullptr)
+            << s.Modle;
+        for (const std::string& path : {ResManager::ChiLunMaterialPath(s), ResManager::PipeMaterialPath(s)}) {
+            EXPECT_NE(engine::Resources::Load<engine::Material>(path), nullptr) << path;
+        }
     }
     EXPECT_TRUE(skinIds.count(1)) << "the first-run skin";
 
@@ -170,6 +185,12 @@ TEST_F(ConfigManagerTest, ShippedTablesHoldEveryRowTheGameAsksFor) {
             r = row(type, ++level);
         }
         EXPECT_NE(r, nullptr) << game::UpgradeTypeName(type) << ": rows up to one priced 0, none missing";
+    }
+    for (const game::UpgradeData& u : upgrades->dataArray) {
+        if (u.Type == static_cast<int>(UpgradeType::Length)) {
+            std::string saw = "Saw/" + game::ShortFloatText(u.Parm);
+            EXPECT_NE(engine::Resources::Load<engine::ObjectTemplate>(saw), nullptr) << saw;
+        }
     }
 }
 
