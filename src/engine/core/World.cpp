@@ -160,9 +160,7 @@ void World::RunFixedSteps() {
         _time.inFixedStep = true;
         _time.fixedTime += step;
         ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (WorldSystem* s : _orderedSystems) {
-            s->FixedStep(static_cast<float>(step));
-        }
+        ForEachSystem([step](WorldSystem& s) { s.FixedStep(static_cast<float>(step)); });
         _time.inFixedStep = false;
     }
     if (steps == MaxFixedStepsPerFrame) {
@@ -177,6 +175,7 @@ void World::RunFrame(double deltaSeconds) {
     ++_time.frameCount;
 
     DeliverMessages();
+    ForEachSystem([](WorldSystem& s) { s.EarlyFrame(); });
     RunStarts();
     RunFixedSteps();
     RunStarts();
@@ -184,13 +183,9 @@ void World::RunFrame(double deltaSeconds) {
     _routines->Tick(_time.time);
     _tweens->Tick(_time.deltaTime);
     ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
-    for (WorldSystem* s : _orderedSystems) {
-        s->LateFrame();
-    }
+    ForEachSystem([](WorldSystem& s) { s.LateFrame(); });
     ForEachLiveBehaviour([](Behaviour& b) { b.OnGUI(); });
-    for (WorldSystem* s : _orderedSystems) {
-        s->Present();
-    }
+    ForEachSystem([](WorldSystem& s) { s.Present(); });
     FlushDestroyed();
     std::erase(_behaviours, nullptr);
 }

@@ -23,6 +23,8 @@ public:
     virtual ~WorldSystem() = default;
     // Lower runs first at each hook.
     virtual int Order() const { return 0; }
+    // At the start of the frame, after queued messages and before Start and Update: input dispatch.
+    virtual void EarlyFrame() {}
     // One physics step of `dt` seconds, after the behaviours' FixedUpdate.
     virtual void FixedStep(float /*dt*/) {}
     // After LateUpdate: layout and drawing.
@@ -113,6 +115,14 @@ private:
     template <class F>
     void ForEachLiveBehaviour(F f);
     void SortSystems();
+    // Walks a copy of the list: a hook may create a system, which then joins from the next hook on.
+    template <class F>
+    void ForEachSystem(F f) {
+        std::vector<WorldSystem*> systems = _orderedSystems;
+        for (WorldSystem* s : systems) {
+            f(*s);
+        }
+    }
     void DestroyNow(GameObject* object);
     void DestroyNow(Component* component);
 
