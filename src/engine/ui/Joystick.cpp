@@ -16,11 +16,12 @@ void Joystick::SetInput(Vec2 raw) {
 
 void Joystick::Release() {
     _held = false;
+    _pointerHeld = false;
     _direction = {};
 }
 
 void Joystick::Update() {
-    if (!_source) {
+    if (!_source || _pointerHeld) {
         return;
     }
     Vec2 raw = _source();
@@ -31,8 +32,33 @@ void Joystick::Update() {
     }
 }
 
+void Joystick::OnDisable() {
+    Release();
+}
+
+void Joystick::OnPointerDown(const PointerEventData& data) {
+    _pressPoint = data.Position;
+    SetInput({});
+    _pointerHeld = true;
+}
+
+void Joystick::OnDrag(const PointerEventData& data) {
+    if (!_pointerHeld) {
+        return;
+    }
+    float reach = Radius * data.ScaleFactor;
+    if (reach > 0) {
+        SetInput((data.Position - data.PressPosition) / reach);
+    }
+}
+
+void Joystick::OnPointerUp(const PointerEventData&) {
+    Release();
+}
+
 void Joystick::Read(FieldReader& reader) {
     reader.Read("deadZone", DeadZone);
+    reader.Read("radius", Radius);
 }
 
 } // namespace engine
