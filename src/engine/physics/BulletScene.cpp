@@ -1,0 +1,213 @@
+#include "engine/physics/BulletScene.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Pooled manifolds and contact algorithms: enough for a pile of a few thousand cubes without going to the
+// heap for every new touching pair.
+constexpr int ContactPoolSize = 16384;
+
+void Wake(btBroadphaseProxy* proxy) {
+    auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (body && !body->isStaticOrKinematicObject()) {
+        body->activate();
+    }
+}
+
+} // namespace
+
+class BulletScene::BatchPairCache : public btHashedOverlappingPairCache {
+public:
+    bool SkipProxyScans = false;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!SkipProxyScans) {
+            btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+        }
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!SkipProxyScans) {
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+        }
+    }
+};
+
+BulletScene::BulletScene() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = ContactPoolSize;
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _pairCache = std::make_unique<BatchPairCache>();
+    _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                          _configuration.get());
+    // Still objects keep their bounds until they are moved on purpose (QueueMoved).
+    _dynamics->setForceUpdateAllAabbs(false);
+}
+
+BulletScene::~BulletScene() {
+    Flush();
+    btCollisionObjectArray& objects = _dynamics->getCollisionObjectArray();
+    while (objects.size() > 0) {
+        _dynamics->removeCollisionObject(objects[objects.size() - 1]);
+    }
+}
+
+BulletScene::Request& BulletScene::RequestFor(btCollisionObject& object) {
+    auto [it, added] = _requestIndex.try_emplace(&object, _requests.size());
+    if (added) {
+        _requests.emplace_back().object = &object;
+    }
+    return _requests[it->second];
+}
+
+void BulletScene::QueueAdd(btCollisionObject& object, int group, int mask) {
+    Request& r = RequestFor(object);
+    r.flags = (r.flags & ~Remove) | Add;
+    r.group = group;
+    r.mask = mask;
+}
+
+void BulletScene::QueueRemove(btCollisionObject& object, std::unique_ptr<btCollisionObject> owned,
+                              std::shared_ptr<btCollisionShape> keep) {
+    Request& r = RequestFor(object);
+    r.flags = Remove;
+    if (owned) {
+        r.owned = std::move(owned);
+    }
+    if (keep) {
+        _keep.push_back(std::move(keep));
+    }
+}
+
+void BulletScene::QueueMoved(btCollisionObject& object) {
+    Request& r = RequestFor(object);
+    if (!(r.flags & Remove)) {
+        r.flags |= Moved;
+    }
+}
+
+void BulletScene::QueueReshaped(btCollisionObject& object, std::shared_ptr<btCollisionShape> oldShape) {
+    Request& r = RequestFor(object);
+    if (!(r.flags & Remove)) {
+        r.flags |= Reshaped;
+    }
+    if (oldShape) {
+        _keep.push_back(std::move(oldShape));
+    }
+}
+
+void BulletScene::AddToWorld(btCollisionObject& object, int group, int mask) {
+    if (auto* body = btRigidBody::upcast(&object)) {
+        _dynamics->addRigidBody(body, group, mask);
+    } else {
+        _dynamics->addCollisionObject(&object, group, mask);
+    }
+}
+
+void BulletScene::Flush() {
+    if (_requests.empty()) {
+        return;
+    }
+    std::vector<Request*> touched;
+    std::vector<btCollisionObject*> removals;
+    for (Request& r : _requests) {
+        btCollisionObject& object = *r.object;
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (r.flags & Remove) {
+            if (proxy) {
+                removals.push_back(&object);
+                touched.push_back(&r);
+            }
+            continue;
+        }
+        if (r.flags & Add) {
+            if (!proxy) {
+                AddToWorld(object, r.group, r.mask);
+            } else if (proxy->m_collisionFilterGroup != r.group || proxy->m_collisionFilterMask != r.mask) {
+                // The broadphase only looks for new pairs when an object moves, so a new filter needs a fresh
+                // entry. Rare (a trigger gaining a body, a body turning kinematic): the slow path will do.
+                _dynamics->removeCollisionObject(&object);
+                AddToWorld(object, r.group, r.mask);
+            } else if (r.flags & Moved) {
+                _dynamics->updateSingleAabb(&object);
+            }
+        } else if (proxy && (r.flags & Moved)) {
+            _dynamics->updateSingleAabb(&object);
+        }
+        if (object.getBroadphaseHandle()) {
+            touched.push_back(&r);
+        }
+    }
+    SweepPairs(touched);
+    _pairCache->SkipProxyScans = true;
+    for (btCollisionObject* object : removals) {
+        _dynamics->removeCollisionObject(object);
+    }
+    _pairCache->SkipProxyScans = false;
+    _requests.clear();
+    _requestIndex.clear();
+    _keep.clear();
+}
+
+void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
+    if (touched.empty() || _pairCache->getNumOverlappingPairs() == 0) {
+        return;
+    }
+    struct Entry {
+        btBroadphaseProxy* proxy;
+        unsigned flags;
+        bool operator<(const Entry& o) const { return proxy < o.proxy; }
+    };
+    std::vector<Entry> entries;
+    entries.reserve(touched.size());
+    for (Request* r : touched) {
+        entries.push_back({r->object->getBroadphaseHandle(), r->flags});
+    }
+    std::sort(entries.begin(), entries.end());
+
+    // One walk over every pair: pairs of leaving objects go, pairs of reshaped ones lose their cached
+    // algorithm, and whatever touched a changed object wakes up (a cube resting on a cut cube must fall).
+    struct Sweep : btOverlapCallback {
+        const std::vector<Entry>& entries;
+        btOverlappingPairCache& cache;
+        btDispatcher& dispatcher;
+        Sweep(const std::vector<Entry>& e, btOverlappingPairCache& c, btDispatcher& d)
+            : entries(e), cache(c), dispatcher(d) {}
+        unsigned FlagsOf(btBroadphaseProxy* proxy) const {
+            auto it = std::lower_bound(entries.begin(), entries.end(), Entry{proxy, 0});
+            return it != entries.end() && it->proxy == proxy ? it->flags : 0;
+        }
+        bool processOverlap(btBroadphasePair& pair) override {
+            unsigned f0 = FlagsOf(pair.m_pProxy0);
+            unsigned f1 = FlagsOf(pair.m_pProxy1);
+            if ((f0 | f1) == 0) {
+                return false;
+            }
+            if (f0) {
+                Wake(pair.m_pProxy1);
+            }
+            if (f1) {
+                Wake(pair.m_pProxy0);
+            }
+            if ((f0 | f1) & Remove) {
+                return true;
+            }
+            if ((f0 | f1) & Reshaped) {
+                cache.cleanOverlappingPair(pair, &dispatcher);
+            }
+            return false;
+        }
+    };
+    Sweep sweep(entries, *_pairCache, *_dispatcher);
+    _pairCache->processAllOverlappingPairs(&sweep, _dispatcher.get());
+}
+
+void BulletScene::Step(float dt) {
+    _dynamics->stepSimulation(dt, 0, dt);
+}
+
+} // namespace engine

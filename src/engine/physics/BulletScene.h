@@ -1,0 +1,70 @@
+#pragma once
+// The Bullet objects behind one PhysicsWorld, and the one place where objects enter and leave the Bullet
+// world. Internal to the physics module.
+//
+// Changes are queued and applied together by Flush, between steps: game code may run while contacts are being
+// reported, and Bullet must never be changed while it walks its own pairs. Applying them together also lets
+// one pass over the pair cache serve a whole batch: Bullet on its own scans every pair once or twice for each
+// object that leaves, which adds up when a crusher cuts dozens of cubes in a frame.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class BulletScene {
+public:
+    BulletScene();
+    ~BulletScene();
+    BulletScene(const BulletScene&) = delete;
+    BulletScene& operator=(const BulletScene&) = delete;
+
+    btDiscreteDynamicsWorld& Dynamics() { return *_dynamics; }
+    btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
+
+    // Puts the object into the world at the next Flush, or changes its group and mask if it is in already.
+    void QueueAdd(btCollisionObject& object, int group, int mask);
+    // Takes the object out at the next Flush, waking the bodies it touches. An owned object is deleted then,
+    // and `keep` (its shape) is held until it is out.
+    void QueueRemove(btCollisionObject& object, std::unique_ptr<btCollisionObject> owned = nullptr,
+                     std::shared_ptr<btCollisionShape> keep = nullptr);
+    // The object was moved from outside the simulation: refresh its bounds and wake what it touches.
+    void QueueMoved(btCollisionObject& object);
+    // The object has a new shape: drop the contact algorithms made for the old one.
+    void QueueReshaped(btCollisionObject& object, std::shared_ptr<btCollisionShape> oldShape);
+    bool HasPending() const { return !_requests.empty(); }
+    void Flush();
+
+    // Exactly one simulation step of `dt` seconds.
+    void Step(float dt);
+
+private:
+    enum Flags : unsigned { Add = 1, Remove = 2, Moved = 4, Reshaped = 8 };
+    struct Request {
+        btCollisionObject* object = nullptr;
+        unsigned flags = 0;
+        int group = 0;
+        int mask = 0;
+        std::unique_ptr<btCollisionObject> owned;
+    };
+    Request& RequestFor(btCollisionObject& object);
+    void AddToWorld(btCollisionObject& object, int group, int mask);
+    void SweepPairs(const std::vector<Request*>& touched);
+
+    class BatchPairCache;
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<BatchPairCache> _pairCache;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+
+    std::vector<Request> _requests;
+    std::unordered_map<btCollisionObject*, size_t> _requestIndex;
+    std::vector<std::shared_ptr<btCollisionShape>> _keep;
+};
+
+} // namespace engine

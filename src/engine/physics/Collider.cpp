@@ -1,0 +1,232 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/CollisionGroups.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeCache.h"
+#include "engine/physics/UserTags.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+namespace engine {
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (_isTrigger != trigger) {
+        _isTrigger = trigger;
+        MarkDirty();
+    }
+}
+
+void Collider::SetCenter(Vec3 center) {
+    if (_center != center) {
+        _center = center;
+        _poseDirty = true;
+        MarkDirty();
+    }
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    return GetGameObject().GetComponentInParent<Rigidbody>();
+}
+
+void Collider::Read(FieldReader& reader) {
+    bool trigger = _isTrigger;
+    reader.Read("isTrigger", trigger);
+    SetIsTrigger(trigger);
+    Vec3 center = _center;
+    reader.Read("center", center);
+    SetCenter(center);
+}
+
+void Collider::ShapeChanged() {
+    _shapeDirty = true;
+    MarkDirty();
+}
+
+void Collider::OnAttached() {
+    _physics = &GetGameObject().GetWorld().System<PhysicsWorld>();
+    ListenToTransform();
+}
+
+void Collider::OnHierarchyActiveChanged(bool active) {
+    active ? Join() : Leave();
+}
+
+void Collider::OnTransformChanged() {
+    if (_serial && !_physics->WritingBack()) {
+        _poseDirty = true;
+        MarkDirty();
+    }
+}
+
+void Collider::OnDetached() {
+    Leave();
+}
+
+void Collider::Join() {
+    if (_serial) {
+        return;
+    }
+    _serial = _physics->JoinSerial();
+    _poseDirty = true;
+    MarkDirty();
+}
+
+void Collider::Leave() {
+    if (!_serial) {
+        return;
+    }
+    _physics->LeaveSerial(_serial);
+    _serial = 0;
+    TearDown();
+}
+
+void Collider::MarkDirty() {
+    if (_serial && !_queued) {
+        _queued = true;
+        _physics->Queue(*this);
+    }
+}
+
+Rigidbody* Collider::FindOwner() const {
+    for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
+        if (body && body->_body) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+bool Collider::IsOnObjectOf(const Rigidbody& body) const {
+    return &body.GetGameObject() == &GetGameObject();
+}
+
+btTransform Collider::WorldPose() const {
+    const Transform& t = GetTransform();
+    return ToBullet(t.LocalToWorld().MultiplyPoint(_center), t.Rotation());
+}
+
+bool Collider::RefreshShape() {
+    Vec3 scale = GetTransform().LossyScale();
+    if (_shape && !_shapeDirty && scale == _shapeScale) {
+        return false;
+    }
+    std::shared_ptr<btCollisionShape> shape = MakeShape(_physics->Shapes(), scale);
+    _shapeDirty = false;
+    _shapeScale = scale;
+    if (shape == _shape) {
+        return false;
+    }
+    std::shared_ptr<btCollisionShape> old = std::move(_shape);
+    _shape = std::move(shape);
+    if (old && _object) {
+        _object->setCollisionShape(_shape.get());
+        _physics->Scene().QueueReshaped(*_object, std::move(old));
+        _physics->Scene().QueueMoved(*_object);
+    }
+    return true;
+}
+
+void Collider::MakeObject(bool trigger) {
+    std::unique_ptr<btCollisionObject> object;
+    if (trigger) {
+        object = std::make_unique<btGhostObject>();
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    } else {
+        object = std::make_unique<btCollisionObject>();
+        // Still objects sleep for good: Bullet then skips them when it refreshes bounds and when it pairs
+        // sleeping bodies with what they rest on.
+        object->setActivationState(ISLAND_SLEEPING);
+    }
+    object->setCollisionShape(_shape.get());
+    object->setWorldTransform(WorldPose());
+    object->setUserPointer(this);
+    object->setUserIndex(user_tags::Collider);
+    _object = std::move(object);
+    if (trigger) {
+        _role = Role::Trigger;
+        _physics->AddTrigger(*this);
+    } else {
+        _role = Role::Static;
+        _physics->Scene().QueueAdd(*_object, collision_groups::Static, collision_groups::StaticMask);
+        ++_physics->_staticColliders;
+    }
+}
+
+void Collider::TearDown() {
+    switch (_role) {
+    case Role::Static:
+    case Role::Trigger: {
+        if (_role == Role::Trigger) {
+            _physics->RemoveTrigger(*this);
+        } else {
+            --_physics->_staticColliders;
+        }
+        btCollisionObject& object = *_object;
+        _physics->Scene().QueueRemove(object, std::move(_object), _shape);
+        break;
+    }
+    case Role::BodyPart:
+        _owner->RemovePart(*this);
+        break;
+    case Role::None:
+        break;
+    }
+    _role = Role::None;
+    _owner = nullptr;
+}
+
+void Collider::Reconcile() {
+    if (!_serial) {
+        return;
+    }
+    Rigidbody* owner = FindOwner();
+    Role role = _isTrigger ? Role::Trigger : (owner ? Role::BodyPart : Role::Static);
+    if (role != _role || (role == Role::BodyPart && owner != _owner)) {
+        TearDown();
+    }
+    bool reshaped = RefreshShape();
+    switch (role) {
+    case Role::Static:
+        if (!_object) {
+            MakeObject(false);
+        } else if (_poseDirty) {
+            _object->setWorldTransform(WorldPose());
+            _physics->Scene().QueueMoved(*_object);
+        }
+        break;
+    case Role::Trigger:
+        if (!_object) {
+            MakeObject(true);
+        }
+        _owner = owner;
+        _physics->Scene().QueueAdd(
+            *_object, owner ? collision_groups::BodyTrigger : collision_groups::StaticTrigger,
+            owner ? collision_groups::BodyTriggerMask : collision_groups::StaticTriggerMask);
+        break;
+    case Role::BodyPart:
+        if (_role != Role::BodyPart) {
+            _role = Role::BodyPart;
+            _owner = owner;
+            owner->AddPart(*this);
+        } else if (reshaped || _poseDirty) {
+            owner->_layoutDirty = true;
+            owner->MarkDirty();
+        }
+        break;
+    case Role::None:
+        break;
+    }
+    _poseDirty = false;
+}
+
+} // namespace engine

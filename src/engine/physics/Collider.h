@@ -1,0 +1,88 @@
+#pragma once
+// Base of the collision shapes. A collider is solid or a trigger; with no rigid body on its object or above
+// it, it stands still.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+class btTransform;
+
+namespace engine {
+
+class ContactTracker;
+class PhysicsWorld;
+class Rigidbody;
+class ShapeCache;
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    // A trigger reports overlaps and pushes nothing.
+    bool IsTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool trigger);
+    // Offset of the shape from its node, in the node's space.
+    Vec3 Center() const { return _center; }
+    void SetCenter(Vec3 center);
+    // The rigid body this collider moves with, on its object or above it; null for a still collider.
+    Rigidbody* AttachedRigidbody() const;
+
+    void Read(FieldReader& reader) override;
+
+protected:
+    // The Bullet shape for a node of this lossy scale.
+    virtual std::shared_ptr<btCollisionShape> MakeShape(ShapeCache& cache, Vec3 scale) const = 0;
+    // Subclasses call this when a size changes; the new shape is made before the next step.
+    void ShapeChanged();
+
+    void OnAttached() override;
+    void OnHierarchyActiveChanged(bool active) override;
+    void OnTransformChanged() override;
+    void OnDetached() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+    friend class ContactTracker;
+
+    // What this collider is in the Bullet world.
+    enum class Role { None, Static, Trigger, BodyPart };
+
+    void Join();
+    void Leave();
+    void MarkDirty();
+    // Brings the Bullet side in line with the component; PhysicsWorld calls it between steps.
+    void Reconcile();
+    void TearDown();
+    Rigidbody* FindOwner() const;
+    bool RefreshShape();
+    void MakeObject(bool trigger);
+    btTransform WorldPose() const;
+    bool IsOnObjectOf(const Rigidbody& body) const;
+
+    bool _isTrigger = false;
+    Vec3 _center{};
+
+    PhysicsWorld* _physics = nullptr;
+    // Nonzero while the collider takes part in physics; a new number each time it joins, so contacts from
+    // before it left can never be mistaken for new ones.
+    uint64_t _serial = 0;
+    Role _role = Role::None;
+    // The body a BodyPart belongs to, or the body a Trigger rides on.
+    Rigidbody* _owner = nullptr;
+    std::shared_ptr<btCollisionShape> _shape;
+    Vec3 _shapeScale{};
+    bool _shapeDirty = true;
+    bool _poseDirty = true;
+    bool _queued = false;
+    // The static object or trigger ghost of a Static or Trigger collider.
+    std::unique_ptr<btCollisionObject> _object;
+};
+
+} // namespace engine

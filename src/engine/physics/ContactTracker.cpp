@@ -1,0 +1,143 @@
+#include "engine/physics/ContactTracker.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/UserTags.h"
+
+#include <algorithm>
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+
+bool ContactTracker::IsCompound(const btCollisionObject* object) {
+    return object->getUserIndex() == user_tags::CompoundBody;
+}
+
+Collider* ContactTracker::PartOf(const btCollisionObject* object, int childIndex) {
+    if (!IsCompound(object)) {
+        return static_cast<Collider*>(object->getUserPointer());
+    }
+    const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+    const std::vector<Collider*>& parts = body->_shapeParts;
+    return childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? parts[childIndex] : nullptr;
+}
+
+void ContactTracker::Add(Collider* a, Collider* b, bool trigger) {
+    if (!a || !b || a == b) {
+        return;
+    }
+    if (b->_serial < a->_serial) {
+        std::swap(a, b);
+    }
+    _current.push_back({a->_serial, b->_serial, a, b, trigger});
+}
+
+void ContactTracker::Collect(btDispatcher& dispatcher) {
+    _previous.swap(_current);
+    _current.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) {
+            continue;
+        }
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // A trigger counts only a real overlap; a solid pair counts any contact point Bullet keeps, which
+        // holds steady for a body resting on another.
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const bool compound = IsCompound(o0) || IsCompound(o1);
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (trigger && point.getDistance() > 0) {
+                continue;
+            }
+            Add(PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), trigger);
+            if (!compound) {
+                // Every point of a plain pair names the same two colliders.
+                break;
+            }
+        }
+    }
+    std::sort(_current.begin(), _current.end());
+    _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
+}
+
+bool ContactTracker::Live(const Pair& pair) const {
+    return _live.count(pair.serialA) > 0 && _live.count(pair.serialB) > 0;
+}
+
+void ContactTracker::Dispatch() {
+    std::vector<Event> events;
+    auto velocity = [](Collider* c) {
+        Rigidbody* owner = c->_owner;
+        return owner ? owner->_velocityBeforeStep : Vec3{};
+    };
+    auto add = [&](const Pair& p, bool enter) {
+        if (Live(p)) {
+            events.push_back({p, enter, velocity(p.a), velocity(p.b)});
+        }
+    };
+    // Both lists are sorted, so one merge walk finds what ended and what began.
+    std::vector<const Pair*> began;
+    auto prev = _previous.begin();
+    auto cur = _current.begin();
+    while (prev != _previous.end() || cur != _current.end()) {
+        if (cur == _current.end() || (prev != _previous.end() && *prev < *cur)) {
+            add(*prev++, false);
+        } else if (prev == _previous.end() || *cur < *prev) {
+            began.push_back(&*cur++);
+        } else {
+            ++prev;
+            ++cur;
+        }
+    }
+    for (const Pair* p : began) {
+        add(*p, true);
+    }
+    for (const Event& e : events) {
+        Deliver(e);
+    }
+}
+
+void ContactTracker::Deliver(const Event& event) {
+    if (!Live(event.pair)) {
+        return;
+    }
+    DeliverTo(event, *event.pair.a, *event.pair.b, event.velocityA, event.velocityB);
+    if (!Live(event.pair)) {
+        return;
+    }
+    DeliverTo(event, *event.pair.b, *event.pair.a, event.velocityB, event.velocityA);
+}
+
+void ContactTracker::DeliverTo(const Event& event, Collider& self, Collider& other, Vec3 selfVelocity,
+                               Vec3 otherVelocity) {
+    std::vector<Handle<Behaviour>> targets;
+    for (Behaviour* b : self.GetGameObject().GetComponents<Behaviour>()) {
+        targets.emplace_back(b);
+    }
+    for (const Handle<Behaviour>& target : targets) {
+        // A callback may deactivate, destroy or disable anything; look again before every call.
+        if (!Live(event.pair)) {
+            return;
+        }
+        Behaviour* b = target.Get();
+        if (!b || !b->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (event.pair.trigger) {
+            event.enter ? b->OnTriggerEnter(other) : b->OnTriggerExit(other);
+            continue;
+        }
+        Collision collision{&other, &other.GetGameObject(), other.AttachedRigidbody(),
+                            otherVelocity - selfVelocity};
+        event.enter ? b->OnCollisionEnter(collision) : b->OnCollisionExit(collision);
+    }
+}
+
+} // namespace engine

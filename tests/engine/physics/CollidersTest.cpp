@@ -1,0 +1,133 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+
+namespace physics_test {
+namespace {
+
+class CollidersTest : public PhysicsFixture {};
+
+// Drops a unit cube from above onto whatever stands at the origin and returns where it comes to rest.
+float RestingHeight(PhysicsFixture& f, void (PhysicsFixture::*steps)(float), float dropFrom = 6) {
+    GameObject* cube = GameObject::Create("Dropped");
+    cube->GetTransform().SetLocalPosition({0, dropFrom, 0});
+    cube->AddComponent<BoxCollider>();
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX |
+                       RigidbodyConstraints::FreezePositionZ);
+    (f.*steps)(3);
+    return cube->GetTransform().Position().y;
+}
+
+class RestingTest : public CollidersTest {
+public:
+    float Rest() { return RestingHeight(*this, &RestingTest::Seconds); }
+};
+
+TEST_F(RestingTest, ShapesTakeTheirNodesLossyScale) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    GameObject* ball = Sphere("Ball", {0, 0, 0}, 0.5f, &parent->GetTransform());
+    ball->GetTransform().SetLocalScale({1, 1.5f, 1});
+    // The largest axis wins for a sphere: radius 0.5 * 2 * 1.5.
+    EXPECT_NEAR(Rest(), 1.5f + 0.5f, 0.03f);
+}
+
+TEST_F(RestingTest, ABoxScaledLaterGrowsBeforeTheNextStep) {
+    GameObject* block = Box("Block", {0, 0, 0}, {2, 1, 2});
+    float before = Rest();
+    EXPECT_NEAR(before, 1.0f, 0.03f);
+    block->GetTransform().SetLocalScale({1, 3, 1});
+    Seconds(1);
+    EXPECT_NEAR(GameObject::Find("Dropped")->GetTransform().Position().y, 2.0f, 0.03f);
+}
+
+TEST_F(RestingTest, CapsuleRadiusSetAtRunTimeTakesEffect) {
+    GameObject* bar = GameObject::Create("Bar");
+    auto* capsule = bar->AddComponent<CapsuleCollider>();
+    capsule->SetDirection(0);
+    capsule->SetHeight(4);
+    EXPECT_NEAR(Rest(), 0.5f + 0.5f, 0.03f);
+    capsule->SetRadius(1.5f);
+    Seconds(1);
+    EXPECT_NEAR(GameObject::Find("Dropped")->GetTransform().Position().y, 1.5f + 0.5f, 0.03f);
+}
+
+TEST_F(RestingTest, CentreMovesTheShapeInTheNodesSpace) {
+    GameObject* block = Box("Block", {0, 0, 0});
+    block->GetTransform().SetLocalScale({1, 2, 1});
+    block->GetComponent<BoxCollider>()->SetCenter({0, 1, 0});
+    // Centre at 1 * 2 = 2, half height 1: the top is at 3.
+    EXPECT_NEAR(Rest(), 3.5f, 0.03f);
+}
+
+TEST_F(CollidersTest, SolidCollidersBelowARigidbodyMoveWithItAsOneBody) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    vehicle->GetTransform().SetLocalPosition({0, 5, 0});
+    Rigidbody* rb = vehicle->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    GameObject* foot = Box("Foot", {0, -2, 0}, {1, 1, 1}, &vehicle->GetTransform());
+    GameObject* side = Box("Side", {3, 0, 0}, {1, 1, 1}, &vehicle->GetTransform());
+    side->GetComponent<BoxCollider>()->SetCenter({0, -1, 0});
+    ContactLog* floorLog = Listen(GameObject::Find("Floor"));
+    Seconds(3);
+    // The foot reaches lowest: it stands on the floor, the body two units above it.
+    EXPECT_NEAR(vehicle->GetTransform().Position().y, 2.5f, 0.03f);
+    EXPECT_NEAR(foot->GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Floor collision-enter Foot"}));
+    EXPECT_EQ(floorLog->Collisions.at(0).rigidbody, rb);
+    EXPECT_EQ(Physics().GetCounts().staticColliders, 1);
+
+    // Without the foot, the side box (its shape one unit below its node) is the lowest part.
+    foot->SetActive(false);
+    Seconds(2);
+    EXPECT_NEAR(vehicle->GetTransform().Position().y, 1.5f, 0.03f);
+    EXPECT_EQ(Count("Floor collision-enter Side"), 1);
+    EXPECT_EQ(Count("Floor collision-exit Foot"), 0) << "an object made inactive leaves without an Exit";
+}
+
+TEST_F(CollidersTest, AColliderAddedUnderAnExistingBodyJoinsIt) {
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    Rigidbody* rb = Floating(vehicle);
+    Seconds(0.1f);
+    GameObject* child = Box("Child", {0, 0, 0}, {1, 1, 1}, &vehicle->GetTransform());
+    Seconds(0.1f);
+    EXPECT_EQ(Physics().GetCounts().staticColliders, 0);
+    rb->SetVelocity({1, 0, 0});
+    Seconds(1);
+    EXPECT_NEAR(child->GetTransform().Position().x, 1, 0.03f);
+}
+
+TEST_F(CollidersTest, ARigidbodyWithoutCollidersStillFalls) {
+    GameObject* go = GameObject::Create("Empty");
+    go->GetTransform().SetLocalPosition({0, 10, 0});
+    go->AddComponent<Rigidbody>();
+    Seconds(1);
+    EXPECT_LT(go->GetTransform().Position().y, 6);
+}
+
+TEST_F(CollidersTest, OverlapSphereFindsStillDynamicTriggerAndCompoundColliders) {
+    Box("Still", {1, 0, 0});
+    Box("Far", {10, 0, 0});
+    GameObject* dynamic = Box("Dynamic", {-1, 0, 0});
+    Floating(dynamic);
+    GameObject* zone = Sphere("Zone", {0, 1.2f, 0}, 0.5f);
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    Floating(vehicle);
+    Box("Part", {0, -1.2f, 0}, {1, 1, 1}, &vehicle->GetTransform());
+    Box("OtherPart", {0, -10, 0}, {1, 1, 1}, &vehicle->GetTransform());
+
+    std::vector<std::string> names;
+    for (Collider* c : Physics().OverlapSphere({0, 0, 0}, 1.0f)) {
+        names.push_back(c->GetGameObject().Name());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Dynamic", "Part", "Still", "Zone"}));
+}
+
+} // namespace
+} // namespace physics_test

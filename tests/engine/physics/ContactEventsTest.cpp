@@ -1,0 +1,234 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace physics_test {
+namespace {
+
+class ContactEventsTest : public PhysicsFixture {};
+
+// Runs a callback when a trigger or collision begins on its object.
+class OnEnter : public Behaviour {
+public:
+    std::function<void(Collider&)> Action;
+    void OnTriggerEnter(Collider& other) override { Action(other); }
+    void OnCollisionEnter(Collision& c) override { Action(*c.collider); }
+};
+
+GameObject* MakeTrigger(GameObject* go) {
+    go->GetComponent<Collider>()->SetIsTrigger(true);
+    return go;
+}
+
+TEST_F(ContactEventsTest, ABodyPassingThroughAStillTriggerEntersAndExitsOnceOnBothSides) {
+    GameObject* zone = MakeTrigger(Box("Zone", {0, 0, 0}, {2, 2, 2}));
+    GameObject* ball = Sphere("Ball", {-4, 0, 0}, 0.5f);
+    Floating(ball)->SetVelocity({5, 0, 0});
+    Listen(zone);
+    Listen(ball);
+    // The ball's front reaches the zone at x = -1.5, after 0.5 s.
+    Seconds(0.45f);
+    EXPECT_TRUE(lines.empty());
+    Seconds(0.1f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone"}));
+    Seconds(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone", "Zone exit Ball",
+                                               "Ball exit Zone"}));
+}
+
+TEST_F(ContactEventsTest, ATriggerOnAMovingBodySeesStillColliders) {
+    // The crusher: a floating body carrying a trigger, driven along a row of still cubes.
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    vehicle->GetTransform().SetLocalPosition({-3, 0, 0});
+    vehicle->AddComponent<CapsuleCollider>()->SetRadius(0.2f);
+    Rigidbody* body = Floating(vehicle);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation);
+    GameObject* zone = Sphere("Zone", {0, 2, 0}, 0.6f, &vehicle->GetTransform());
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(zone);
+    for (int i = 0; i < 3; ++i) {
+        Box("Cube" + std::to_string(i), {3.0f * i, 2, 0});
+    }
+    body->SetVelocity({4, 0, 0});
+    Seconds(2.7f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Cube0", "Zone exit Cube0", "Zone enter Cube1",
+                                               "Zone exit Cube1", "Zone enter Cube2", "Zone exit Cube2"}));
+}
+
+TEST_F(ContactEventsTest, BoundsThatOverlapAreNotEnoughForATrigger) {
+    GameObject* zone = MakeTrigger(Sphere("Zone", {0, 0, 0}, 1));
+    Listen(zone);
+    // The cube's bounds reach into the sphere's, but its nearest corner is 1.13 from the centre.
+    GameObject* cube = Box("Cube", {1.3f, 1.3f, 0});
+    Floating(cube);
+    Steps(5);
+    EXPECT_TRUE(lines.empty());
+    cube->GetTransform().SetLocalPosition({1.0f, 1.0f, 0});
+    Steps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Cube"}));
+}
+
+TEST_F(ContactEventsTest, StillCollidersNeverReportEachOther) {
+    GameObject* zone = MakeTrigger(Box("Zone", {0, 0, 0}, {3, 3, 3}));
+    GameObject* wall = Box("Wall", {0, 0, 0});
+    GameObject* floor = Box("Floor", {0, -1, 0}, {5, 1, 5});
+    GameObject* lift = Box("Lift", {0, 1, 0});
+    lift->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (GameObject* go : {zone, wall, floor}) {
+        Listen(go);
+    }
+    Seconds(1);
+    // The kinematic lift touches the trigger (that counts) but a solid kinematic body and still walls do not.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Lift"}));
+}
+
+TEST_F(ContactEventsTest, ACollisionIsReportedOnceToBothObjectsWithTheOtherSide) {
+    GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* cube = Box("Cube", {0, 3, 0});
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    ContactLog* floorLog = Listen(floor);
+    ContactLog* cubeLog = Listen(cube);
+    Seconds(3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Floor collision-enter Cube", "Cube collision-enter Floor"}));
+    ASSERT_EQ(cubeLog->Collisions.size(), 1u);
+    const Collision& hit = cubeLog->Collisions[0];
+    EXPECT_EQ(hit.gameObject, floor);
+    EXPECT_EQ(hit.collider, floor->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    // The floor, seen from the falling cube, comes up at it at about the impact speed sqrt(2 g h).
+    EXPECT_NEAR(hit.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.5f);
+    ASSERT_EQ(floorLog->Collisions.size(), 1u);
+    EXPECT_EQ(floorLog->Collisions[0].rigidbody, rb);
+    EXPECT_LT(floorLog->Collisions[0].relativeVelocity.y, -6);
+
+    rb->SetVelocity({0, 8, 0});
+    Seconds(0.3f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Floor collision-enter Cube", "Cube collision-enter Floor",
+                                               "Floor collision-exit Cube", "Cube collision-exit Floor"}));
+}
+
+TEST_F(ContactEventsTest, DeactivatingTheOtherObjectInsideEnterEndsItsContactsSilently) {
+    // Either side may hear the contact first, so try both orders of creation.
+    for (bool triggerFirst : {true, false}) {
+        World fresh;
+        lines.clear();
+        GameObject* gold = nullptr;
+        GameObject* cube = nullptr;
+        auto makeGold = [&] {
+            gold = MakeTrigger(Box("Gold", {0, 0, 0}, {2, 2, 2}));
+            Listen(gold);
+            gold->AddComponent<OnEnter>()->Action = [](Collider& other) {
+                other.GetGameObject().SetActive(false);
+            };
+        };
+        auto makeCube = [&] {
+            cube = Box("Cube", {0, 2, 0});
+            cube->AddComponent<Rigidbody>();
+            Listen(cube);
+        };
+        triggerFirst ? (makeGold(), makeCube()) : (makeCube(), makeGold());
+        // A second trigger in the same place must not hear the cube once the first has put it away.
+        GameObject* second = MakeTrigger(Box("Second", {0, 0, 0}, {2, 2, 2}));
+        Listen(second);
+        for (int i = 0; i < 60; ++i) {
+            fresh.RunHeadlessFrame();
+        }
+        EXPECT_FALSE(cube->ActiveSelf());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Gold enter Cube"), 1) << triggerFirst;
+        for (const std::string& l : lines) {
+            EXPECT_EQ(l.find("exit"), std::string::npos) << l;
+            EXPECT_EQ(l.find("Second"), std::string::npos) << l;
+        }
+        // Back out of the pool, far from the trigger: no late Exit for the old contact.
+        cube->GetTransform().SetLocalPosition({10, 10, 0});
+        cube->SetActive(true);
+        size_t before = lines.size();
+        for (int i = 0; i < 30; ++i) {
+            fresh.RunHeadlessFrame();
+        }
+        EXPECT_EQ(lines.size(), before);
+    }
+}
+
+TEST_F(ContactEventsTest, DestroyingAnObjectInsideEnterIsSafeAndSilent) {
+    GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Listen(floor);
+    floor->AddComponent<OnEnter>()->Action = [](Collider& other) {
+        GameObject::Destroy(&other.GetGameObject());
+    };
+    for (int i = 0; i < 4; ++i) {
+        Box("Cube", {1.5f * i, 1.0f + i, 0})->AddComponent<Rigidbody>();
+    }
+    Seconds(2);
+    EXPECT_EQ(Count("Floor collision-enter Cube"), 4);
+    EXPECT_EQ(Count("Floor collision-exit Cube"), 0);
+    EXPECT_EQ(GameObject::Find("Cube"), nullptr);
+    EXPECT_EQ(Physics().GetCounts().bodies, 0);
+}
+
+TEST_F(ContactEventsTest, ARigidbodyAddedInsideEnterMakesTheColliderDynamicForTheNextStep) {
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    Floating(vehicle);
+    GameObject* zone = Sphere("Zone", {0, 0, 0}, 1.5f, &vehicle->GetTransform());
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(zone);
+    int cut = 0;
+    zone->AddComponent<OnEnter>()->Action = [&cut](Collider& other) {
+        if (!other.GetGameObject().GetComponent<Rigidbody>()) {
+            auto* rb = other.GetGameObject().AddComponent<Rigidbody>();
+            rb->SetMass(0.05f);
+            ++cut;
+        }
+    };
+    GameObject* cube = Box("Cube", {1, 0, 0});
+    Steps(1);
+    ASSERT_EQ(cut, 1);
+    float y = cube->GetTransform().Position().y;
+    Steps(1);
+    EXPECT_EQ(Physics().GetCounts().staticColliders, 0);
+    EXPECT_LT(cube->GetTransform().Position().y, y) << "falls from the very next step";
+    Steps(10);
+    // Still inside the zone while it falls: the contact goes on, so no second Enter.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter Cube"}));
+    EXPECT_EQ(cube->GetComponent<Rigidbody>()->Mass(), 0.05f);
+}
+
+TEST_F(ContactEventsTest, EveryLiveBehaviourOnTheObjectHearsItUnlessAnEarlierOneTurnsItOff) {
+    GameObject* zone = MakeTrigger(Box("Zone", {0, 0, 0}, {6, 6, 6}));
+    auto* first = zone->AddComponent<OnEnter>();
+    ContactLog* second = Listen(zone);
+    ContactLog* third = Listen(zone);
+    third->SetEnabled(false);
+    first->Action = [](Collider&) {};
+    GameObject* a = Box("A", {-2, 0, 0});
+    Floating(a);
+    Steps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter A"}));
+
+    first->Action = [second](Collider&) { second->SetEnabled(false); };
+    GameObject* b = Box("B", {2, 0, 0});
+    Floating(b);
+    Steps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Zone enter A"})) << "turned off before its turn came";
+}
+
+TEST_F(ContactEventsTest, ADisabledListenerMissesEventsButTheContactIsStillTracked) {
+    GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    ContactLog* log = Listen(floor);
+    log->SetEnabled(false);
+    GameObject* cube = Box("Cube", {0, 1, 0});
+    cube->AddComponent<Rigidbody>();
+    Seconds(1);
+    log->SetEnabled(true);
+    Seconds(1);
+    EXPECT_TRUE(lines.empty()) << "the contact began while it was off, and has not ended";
+    cube->GetComponent<Rigidbody>()->SetVelocity({0, 10, 0});
+    Seconds(0.2f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Floor collision-exit Cube"}));
+}
+
+} // namespace
+} // namespace physics_test

@@ -1,0 +1,68 @@
+#include "PhysicsFixture.h"
+
+#include <cstring>
+#include <random>
+
+namespace physics_test {
+namespace {
+
+// A hash of every cube's pose after a few seconds of a small level: cubes cut from a picture fall onto a
+// floor, pile up and get whirled by impulses.
+uint64_t RunLevel(int steps) {
+    World world;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->GetTransform().SetLocalPosition({4, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 4});
+    GameObject* picture = GameObject::Create("Picture");
+    picture->GetTransform().SetLocalPosition({0, 3, 0});
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> depth(0, 0.3f);
+    std::vector<GameObject*> cubes;
+    for (int j = 0; j < 8; ++j) {
+        for (int i = 0; i < 8; ++i) {
+            GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
+            cube->GetTransform().SetLocalPosition(
+                {static_cast<float>(i), static_cast<float>(j), depth(random)});
+            cube->AddComponent<BoxCollider>();
+            cubes.push_back(cube);
+        }
+    }
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (int s = 0; s < steps; ++s) {
+        // Cut one cube a step from the bottom rows, and whirl the cut ones now and then.
+        if (s < 40) {
+            auto* rb = cubes[s]->AddComponent<Rigidbody>();
+            rb->SetMass(0.05f);
+            rb->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                               RigidbodyConstraints::FreezeRotationY);
+        }
+        if (s % 10 == 0) {
+            for (int i = 0; i < std::min(s, 40); i += 3) {
+                cubes[i]->GetComponent<Rigidbody>()->AddForce({0.01f, 0.02f, 0}, ForceMode::Impulse);
+            }
+        }
+        world.System<PhysicsWorld>().FixedStep(0.02f);
+    }
+    for (GameObject* cube : cubes) {
+        Vec3 p = cube->GetTransform().Position();
+        Quat q = cube->GetTransform().Rotation();
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+            mix(v);
+        }
+    }
+    return hash;
+}
+
+TEST(DeterminismTest, TheSameLevelGivesTheSamePosesEveryRun) {
+    uint64_t first = RunLevel(300);
+    EXPECT_EQ(first, RunLevel(300));
+    EXPECT_NE(first, RunLevel(299)) << "the hash sees the motion";
+}
+
+} // namespace
+} // namespace physics_test
