@@ -4,11 +4,21 @@
 #include <cmath>
 
 namespace skins {
+namespace {
+
+Vec2 Normal(const Sdf& shape, Vec2 p) {
+    constexpr float Step = 0.5f;
+    return Vec2{shape.Distance(p + Vec2{Step, 0}) - shape.Distance(p - Vec2{Step, 0}),
+                shape.Distance(p + Vec2{0, Step}) - shape.Distance(p - Vec2{0, Step})}
+        .Normalized();
+}
+
+} // namespace
 
 Canvas::Canvas(int size)
     : _size(size), _pixels(static_cast<size_t>(size) * static_cast<size_t>(size), {0, 0, 0, 0}) {}
 
-void Canvas::Fill(const Sdf& shape, const Colouring& colouring, float softness) {
+void Canvas::Fill(const Sdf& shape, const Brush& brush, float softness) {
     int x0 = std::max(0, static_cast<int>(std::floor(shape.Min.x - softness)));
     int y0 = std::max(0, static_cast<int>(std::floor(shape.Min.y - softness)));
     int x1 = std::min(_size - 1, static_cast<int>(std::ceil(shape.Max.x + softness)));
@@ -21,11 +31,7 @@ void Canvas::Fill(const Sdf& shape, const Colouring& colouring, float softness) 
             if (coverage <= 0) {
                 continue;
             }
-            constexpr float Step = 0.5f;
-            Vec2 normal = Vec2{shape.Distance(p + Vec2{Step, 0}) - shape.Distance(p - Vec2{Step, 0}),
-                               shape.Distance(p + Vec2{0, Step}) - shape.Distance(p - Vec2{0, Step})}
-                              .Normalized();
-            Color c = colouring(p, d, normal);
+            Color c = brush.Colour(p, d, d > -brush.Bevel ? Normal(shape, p) : Vec2{});
             float a = std::clamp(c.a, 0.0f, 1.0f) * coverage;
             Color& dst =
                 _pixels[static_cast<size_t>(y) * static_cast<size_t>(_size) + static_cast<size_t>(x)];
@@ -37,8 +43,7 @@ void Canvas::Fill(const Sdf& shape, const Colouring& colouring, float softness) 
 }
 
 void Canvas::Fill(const Sdf& shape, Color colour, float softness) {
-    Fill(
-        shape, [colour](Vec2, float, Vec2) { return colour; }, softness);
+    Fill(shape, Brush{[colour](Vec2, float, Vec2) { return colour; }}, softness);
 }
 
 engine::Texture Canvas::ToTexture() const {

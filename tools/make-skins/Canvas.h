@@ -16,13 +16,20 @@ using engine::Color;
 // there.
 using Colouring = std::function<Color(Vec2 point, float distance, Vec2 normal)>;
 
+struct Brush {
+    Colouring Colour;
+    // How far inside the edge the normal matters; deeper pixels get a zero normal, which saves working it
+    // out.
+    float Bevel = 0;
+};
+
 class Canvas {
 public:
     explicit Canvas(int size);
     int Size() const { return _size; }
-    // Paints `colouring` inside `shape`; the edge fades over `softness` pixels (1 gives a crisp antialiased
+    // Paints `brush` inside `shape`; the edge fades over `softness` pixels (1 gives a crisp antialiased
     // edge).
-    void Fill(const Sdf& shape, const Colouring& colouring, float softness = 1);
+    void Fill(const Sdf& shape, const Brush& brush, float softness = 1);
     void Fill(const Sdf& shape, Color colour, float softness = 1);
     engine::Texture ToTexture() const;
 

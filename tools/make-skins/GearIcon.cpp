@@ -46,44 +46,63 @@ Sdf PieceSdf(const Layout& l, const Piece& piece) {
 }
 
 // A part that stands out of the face: brighter towards the light, with a lit and a shaded bevel.
-Colouring Raised(Color base, const Layout& l, float bevel, float edgeSign = 1) {
-    return [=](Vec2 p, float d, Vec2 n) {
+Brush Raised(Color base, const Layout& l, float bevel, float edgeSign = 1) {
+    auto colour = [=](Vec2 p, float d, Vec2 n) {
         Color c = Tint(base, 0.18f * Dot(p - l.Centre, Light) / l.Scale);
         if (d > -bevel) {
             c = Tint(c, edgeSign * 0.4f * Dot(n, Light) * (1 + d / bevel));
         }
         return c;
     };
+    return {colour, bevel};
 }
 
 // A recess: lit on the far side, shaded on the near one.
-Colouring Sunken(Color base, const Layout& l, float bevel) {
+Brush Sunken(Color base, const Layout& l, float bevel) {
     return Raised(Tint(base, -0.25f), l, bevel, -1);
 }
 
-Colouring BodyColouring(const SkinStyle& style, const Layout& l) {
-    Colouring raised = Raised(style.Gear, l, l.Outline * 2);
+Brush BodyBrush(const SkinStyle& style, const Layout& l) {
+    Brush raised = Raised(style.Gear, l, l.Outline * 2);
     if (!style.Brushed) {
         return raised;
     }
     float strength = l.Detailed ? 0.12f : 0.06f;
-    return [=](Vec2 p, float d, Vec2 n) {
+    auto colour = [=](Vec2 p, float d, Vec2 n) {
         // Brushed in circles, as a turned part would be.
         float r = (p - l.Centre).Length() / l.Scale * 60;
         float grain =
             TiledNoise(r, 0.5f, 1 << 16, 1, 7) * 0.6f + TiledNoise(r * 3, 0.5f, 1 << 16, 1, 8) * 0.4f;
-        return Tint(raised(p, d, n), (grain - 0.5f) * strength * 2);
+        return Tint(raised.Colour(p, d, n), (grain - 0.5f) * strength * 2);
     };
+    return {colour, raised.Bevel};
 }
 
+// The gear disc and its teeth. Only the teeth next to a point's angle can be the nearest, so the rest are
+// not looked at: the silhouette is painted over most of the icon, several times.
 Sdf Silhouette(const SkinStyle& style, const Layout& l) {
-    Sdf shape = CircleSdf(l.Centre, BodyRadius * l.Scale);
+    Sdf body = CircleSdf(l.Centre, BodyRadius * l.Scale);
+    std::vector<std::vector<Sdf>> teeth;
     for (int k = 0; k < style.Teeth; ++k) {
+        teeth.emplace_back();
         for (const Piece& piece : ToothPieces(style, k)) {
-            shape = Union(shape, PieceSdf(l, piece));
+            teeth.back().push_back(PieceSdf(l, piece));
         }
     }
-    return shape;
+    float reach = l.Scale * 1.1f;
+    auto distance = [body, teeth, centre = l.Centre](Vec2 p) {
+        float d = body.Distance(p);
+        int count = static_cast<int>(teeth.size());
+        float turns = std::atan2(p.y - centre.y, p.x - centre.x) / (2 * engine::Pi);
+        int nearest = static_cast<int>(std::lround(turns * static_cast<float>(count)));
+        for (int k = nearest - 1; k <= nearest + 1; ++k) {
+            for (const Sdf& piece : teeth[static_cast<size_t>((k % count + count) % count)]) {
+                d = std::min(d, piece.Distance(p));
+            }
+        }
+        return d;
+    };
+    return {distance, l.Centre - Vec2{reach, reach}, l.Centre + Vec2{reach, reach}};
 }
 
 void PaintGlow(Canvas& canvas, const SkinStyle& style, const Sdf& shape, float reach) {
@@ -106,7 +125,7 @@ void PaintGear(Canvas& canvas, const SkinStyle& style, const Layout& l, Color ou
             canvas.Fill(PieceSdf(l, piece), Raised(style.Gear, l, l.Outline * 1.5f));
         }
     }
-    canvas.Fill(CircleSdf(l.Centre, BodyRadius * l.Scale), BodyColouring(style, l));
+    canvas.Fill(CircleSdf(l.Centre, BodyRadius * l.Scale), BodyBrush(style, l));
     if (l.Detailed) {
         float groove = 0.66f * l.Scale;
         canvas.Fill(RingSdf(l.Centre + Vec2{0.5f, -0.5f} * l.Outline, groove, l.Outline * 0.5f),
