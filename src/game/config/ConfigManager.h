@@ -17,6 +17,9 @@ public:
     const GameTuning& SOConfig() const { return _scriptableConfig; }
     int MissionCount() const { return static_cast<int>(_mission.dataArray.size()); }
     int SkinCount() const { return static_cast<int>(_skin.dataArray.size()); }
+    // The whole tables, for the asset checker.
+    const Mission& MissionTable() const { return _mission; }
+    const Upgrade& UpgradeTable() const { return _upgrade; }
 
     // Nothing to do: the tables come with the scene.
     void Init() override {}

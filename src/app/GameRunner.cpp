@@ -1,0 +1,83 @@
+#include "app/GameRunner.h"
+
+#include "app/RunReport.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/core/AssetCheck.h"
+#include "game/core/GameSetup.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr const char* StartScene = "Scenes/Main";
+
+void ConfigurePaths(const Options& options) {
+    engine::Resources::SetRoot(options.assetsDir.empty() ? std::string(GRIDMILL_DEFAULT_ASSETS)
+                                                         : options.assetsDir);
+    engine::Application::SetPersistentDataPath(options.dataDir.empty()
+                                                   ? engine::Platform::DefaultDataDirectory()
+                                                   : std::filesystem::path(options.dataDir));
+}
+
+int RunHeadless(const Options& options) {
+    engine::Audio::Initialize(engine::AudioMode::Silent);
+    engine::World world;
+    game::RegisterEverything();
+    if (!engine::SceneManager::LoadScene(StartScene)) {
+        return 1;
+    }
+    RunReport report;
+    // Without a frame limit a headless run still ends: ten simulated minutes.
+    int frames = options.frames.value_or(60 * 60 * 10);
+    for (int i = 0; i < frames; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        world.RunHeadlessFrame();
+        report.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        report.Sample();
+        if (options.missions && report.MissionsCompleted() >= *options.missions) {
+            break;
+        }
+    }
+    report.Print();
+    if (!options.report.empty() && !report.Write(options.report)) {
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunGame(const Options& options) {
+    ConfigurePaths(options);
+    engine::Random::Seed(options.seed);
+    if (!options.headless) {
+        std::fprintf(stderr, "gridmill: the window is not available in this build; running headless\n");
+    }
+    return RunHeadless(options);
+}
+
+int RunAssetCheck(const Options& options) {
+    ConfigurePaths(options);
+    engine::Audio::Initialize(engine::AudioMode::Silent);
+    engine::World world;
+    game::RegisterEverything();
+    std::vector<std::string> problems = game::CheckAssets(StartScene);
+    for (const std::string& p : problems) {
+        std::printf("%s\n", p.c_str());
+    }
+    std::printf("check-assets: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace app

@@ -1,0 +1,88 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const char* text, long long min, long long max, long long& out) {
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+} // namespace
+
+const char* UsageText() {
+    return "usage: gridmill [options]          play in a window\n"
+           "       gridmill check-assets       validate tables, templates, pictures and pool keys\n"
+           "options:\n"
+           "  --headless            no window, no sound, simulated clock\n"
+           "  --autoplay            the built-in player plays the game\n"
+           "  --missions N          stop after N completed missions\n"
+           "  --frames N            stop after N frames\n"
+           "  --seed S              random seed\n"
+           "  --data-dir DIR        where the save file lives\n"
+           "  --assets DIR          asset root\n"
+           "  --screenshot FILE.png write the last frame, rendered offscreen\n"
+           "  --report FILE.json    what happened: missions, runs, gold, cubes, frame times\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (arg == "check-assets") {
+            o.checkAssets = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--missions" || arg == "--frames" || arg == "--seed") {
+            const char* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            long long max = arg == "--seed" ? 4294967295LL : 2147483647LL;
+            if (!ParseInt(v, arg == "--seed" ? 0 : 1, max, n)) {
+                error = arg + " needs a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (arg == "--missions") {
+                o.missions = static_cast<int>(n);
+            } else if (arg == "--frames") {
+                o.frames = static_cast<int>(n);
+            } else {
+                o.seed = static_cast<uint32_t>(n);
+            }
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" || arg == "--report") {
+            const char* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            std::string& target = arg == "--data-dir"     ? o.dataDir
+                                  : arg == "--assets"     ? o.assetsDir
+                                  : arg == "--screenshot" ? o.screenshot
+                                                          : o.report;
+            target = v;
+        } else {
+            error = "unknown argument \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace app

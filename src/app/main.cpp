@@ -1,0 +1,25 @@
+// The gridmill executable: plays in a window, runs headless, or checks the assets.
+
+#include "app/GameRunner.h"
+#include "app/Options.h"
+#include "game/core/AssetCheck.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<app::Options> options = app::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "gridmill: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", app::UsageText());
+        return 0;
+    }
+    if (options->checkAssets) {
+        return app::RunAssetCheck(*options);
+    }
+    return app::RunGame(*options);
+}

@@ -1,0 +1,63 @@
+#include "game/gameplay/ConveyorBelt.h"
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+bool IsCube(const engine::GameObject& go) {
+    return go.Name().find("Cube") != std::string::npos;
+}
+} // namespace
+
+void ConveyorBelt::Read(engine::FieldReader& reader) {
+    reader.Read("UVRadio", UVRadio);
+    reader.Read("speed", speed);
+    reader.Read("direction", direction);
+}
+
+void ConveyorBelt::Start() {
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) {
+        material = &renderer->Material();
+    }
+}
+
+void ConveyorBelt::OnCollisionEnter(engine::Collision& collision) {
+    if (collision.gameObject && IsCube(*collision.gameObject)) {
+        onBelt.emplace_back(collision.gameObject);
+    }
+}
+
+void ConveyorBelt::OnCollisionExit(engine::Collision& collision) {
+    if (!collision.gameObject || !IsCube(*collision.gameObject)) {
+        return;
+    }
+    auto it = std::find_if(onBelt.begin(), onBelt.end(),
+                           [&](const auto& h) { return h.Get() == collision.gameObject; });
+    if (it != onBelt.end()) {
+        onBelt.erase(it);
+    }
+}
+
+void ConveyorBelt::Update() {
+    for (const auto& entry : onBelt) {
+        engine::GameObject* cube = entry.Get();
+        if (auto* body = cube ? cube->GetComponent<engine::Rigidbody>() : nullptr) {
+            body->SetVelocity(direction * speed);
+        }
+    }
+    if (material) {
+        deltY += speed * engine::Time::DeltaTime() * UVRadio;
+        material->SetTextureOffset("_MainTex", {0, deltY});
+    }
+}
+
+} // namespace game

@@ -1,0 +1,63 @@
+#include "game/gameplay/CrusherBody.h"
+
+#include "engine/core/FieldReader.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/config/ConfigManager.h"
+#include "game/data/DataManager.h"
+#include "game/gameplay/ResManager.h"
+#include "game/gameplay/SkinPart.h"
+#include "game/gameplay/TransformEx.h"
+
+namespace game {
+
+void CrusherBody::Read(engine::FieldReader& reader) {
+    reader.Read("PowerRadio", PowerRadio);
+}
+
+engine::ConstantForce* CrusherBody::DriveForce() {
+    if (!_driveForce) {
+        _driveForce = GetGameObject().GetComponentInChildren<engine::ConstantForce>();
+    }
+    return _driveForce.Get();
+}
+
+void CrusherBody::SetForce(engine::Vec3 force) {
+    if (engine::ConstantForce* drive = DriveForce()) {
+        drive->Force = force;
+    }
+}
+
+void CrusherBody::Move(engine::Vec2 direction) {
+    SetForce({PowerRadio * direction.x, PowerRadio * direction.y, 0});
+}
+
+void CrusherBody::ChangeSkin() {
+    ConfigManager& config = ConfigManager::I();
+    const SkinData& skin = *config.GetSkinById(DataManager::I().DataCenter.NowSkin);
+    engine::Transform& drive = DriveForce()->GetTransform();
+    engine::Transform& holder = *drive.GetChild(0);
+    TransformEx::DestroyAllChildren(holder);
+    engine::GameObject* head = ResManager::I().LoadSkinHead(skin);
+    head->GetTransform().SetParent(&holder, true);
+    head->GetTransform().SetLocalPose({0, 0, 0}, engine::Quat::Euler({0, 0, 0}), {2.5f, 2.5f, 12.5f});
+    DressParts();
+    float s = config.FindUpgradeByType(UpgradeType::Size)->Parm * 0.4f;
+    drive.SetLocalScale({s, s, s});
+    float reach = config.FindUpgradeByType(UpgradeType::Power)->Parm * config.SOConfig().ColliderBaseScale;
+    drive.GetGameObject().GetComponent<engine::CapsuleCollider>()->SetRadius(reach);
+}
+
+void CrusherBody::DressParts() {
+    const SkinData& skin = *ConfigManager::I().GetSkinById(DataManager::I().DataCenter.NowSkin);
+    ResManager& res = ResManager::I();
+    for (ChiLun* gear : GetGameObject().GetComponentsInChildren<ChiLun>()) {
+        gear->PartRenderer()->SetSharedMaterial(res.LoadChiLunMaterial(skin));
+    }
+    for (Pipe* rod : GetGameObject().GetComponentsInChildren<Pipe>()) {
+        rod->PartRenderer()->SetSharedMaterial(res.LoadPipeMaterial(skin));
+    }
+}
+
+} // namespace game

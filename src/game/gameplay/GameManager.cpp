@@ -1,0 +1,175 @@
+#include "game/gameplay/GameManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/FieldReader.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Texture.h"
+#include "engine/core/Tween.h"
+#include "engine/core/World.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Joystick.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/NumberText.h"
+#include "game/data/DataManager.h"
+#include "game/gameplay/ConveyorBelt.h"
+#include "game/gameplay/CrusherBody.h"
+#include "game/gameplay/GoldTrigger.h"
+#include "game/gameplay/ResManager.h"
+#include "game/gameplay/TransformEx.h"
+#include "game/platform/NetworkQuery.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+engine::Handle<T> ComponentAt(engine::FieldReader& reader, const char* key) {
+    return engine::Handle<T>(reader.ComponentRef<T>(key));
+}
+
+engine::Handle<engine::Transform> NodeAt(engine::FieldReader& reader, const char* key) {
+    engine::GameObject* go = reader.ObjectRef(key);
+    return go ? engine::Handle<engine::Transform>(&go->GetTransform()) : engine::Handle<engine::Transform>();
+}
+
+constexpr int RunCameraIndex = 1;
+
+} // namespace
+
+void GameManager::Read(engine::FieldReader& reader) {
+    GoldTrigger = ComponentAt<game::GoldTrigger>(reader, "GoldTrigger");
+    YouXiang = NodeAt(reader, "YouXiang");
+    ConveyorBelt = ComponentAt<game::ConveyorBelt>(reader, "ConveyorBelt");
+    GoldChange = NodeAt(reader, "GoldChange");
+    GoldChangeItem = NodeAt(reader, "GoldChangeItem");
+    CrusherPoint = NodeAt(reader, "CrusherPoint");
+    CreatePoint = NodeAt(reader, "CreatePoint");
+    reader.Read("PicScaleZ", PicScaleZ);
+    reader.Read("ColorRange", ColorRange);
+    reader.Read("PicIndex", PicIndex);
+    JoyStick = ComponentAt<engine::Joystick>(reader, "JoyStick");
+    virtualCamera.clear();
+    for (engine::VirtualCamera* camera : reader.ComponentRefs<engine::VirtualCamera>("virtualCamera")) {
+        virtualCamera.emplace_back(camera);
+    }
+    TreadmillEffect = reader.ObjectRef("TreadmillEffect");
+    FuilEffect = reader.ObjectRef("FuilEffect");
+    MultiplierEffect = reader.ObjectRef("MultiplierEffect");
+}
+
+void GameManager::Init() {
+    engine::Application::SetTargetFrameRate(60);
+}
+
+bool GameManager::IsConnectedInternet() const {
+    return NetworkQuery::IsNetworkAvailable();
+}
+
+void GameManager::ResetGame() {
+    CreatePic();
+    ShowCursher();
+    JoyStick->GetGameObject().SetActive(false);
+    virtualCamera.at(RunCameraIndex)->Priority = 9;
+    ShowGoldChange();
+    DataManager& data = DataManager::I();
+    ConveyorBelt->GetGameObject().SetActive(data.GetLevel(UpgradeType::Treadmill) > 0);
+    ConveyorBelt->speed = ConfigManager::I().FindUpgradeByType(UpgradeType::Treadmill)->Parm;
+}
+
+void GameManager::ShowGoldChange() {
+    engine::Transform& converter = *GoldChange;
+    bool shown = DataManager::I().GetLevel(UpgradeType::Multiplier) > 0;
+    converter.GetGameObject().SetActive(shown);
+    if (!shown) {
+        return;
+    }
+    engine::TweenManager& tweens = engine::World::Current().Tweens();
+    tweens.Kill(converter);
+    tweens.LocalRotate(converter, {0, 0, 0}, {0, 360, 0}, {1.0f, engine::Ease::Linear, -1});
+}
+
+void GameManager::CreatePic() {
+    ResManager& res = ResManager::I();
+    res.RecycleAll();
+    const MissionData& mission = *ConfigManager::I().GetMissionById(DataManager::I().DataCenter.Mission);
+    std::shared_ptr<engine::Texture> picture = res.LoadPic(mission);
+    engine::MaterialPropertyBlock block;
+    _missionNum = 0;
+    _cutNum = 0;
+    _levelReward = 0;
+    const GameTuning& tuning = ConfigManager::I().SOConfig();
+    for (int i = 0; i < 800 / tuning.CubeSize; ++i) {
+        for (int j = 0; j < 800 / tuning.CubeSize; ++j) {
+            engine::Color pixel = picture->GetPixel(i * tuning.CubeSize, j * tuning.CubeSize);
+            if (pixel.a == 0) {
+                continue;
+            }
+            PlaceCube(i, j, pixel, block);
+            ++_missionNum;
+        }
+    }
+}
+
+engine::GameObject* GameManager::PlaceCube(int i, int j, engine::Color pixel,
+                                           engine::MaterialPropertyBlock& block) {
+    engine::GameObject* cube = ResManager::I().LoadRes("Cube");
+    if (auto* body = cube->GetComponent<engine::Rigidbody>()) {
+        engine::GameObject::Destroy(body);
+    }
+    engine::Transform& t = cube->GetTransform();
+    t.SetParent(CreatePoint.Get(), true);
+    // The draws go depth, turn, colour, so a seed rebuilds the same picture.
+    float z = engine::Random::Range(PicScaleZ.x, PicScaleZ.y);
+    const engine::Vec2 angle = ConfigManager::I().SOConfig().BoxAngle;
+    float turn = engine::Random::Range(angle.x, angle.y);
+    t.SetLocalPose({static_cast<float>(i), static_cast<float>(j), z}, engine::Quat::Euler({0, turn, 0}),
+                   engine::Vec3::One());
+    float f = engine::Random::Range(ColorRange.x, ColorRange.y);
+    block.SetColor("_Color", pixel * f);
+    cube->GetComponent<engine::MeshRenderer>()->SetPropertyBlock(block);
+    return cube;
+}
+
+void GameManager::ShowCursher() {
+    float p = ConfigManager::I().FindUpgradeByType(UpgradeType::Length)->Parm;
+    TransformEx::DestroyAllChildren(*CrusherPoint);
+    auto vehicle = engine::Resources::Load<engine::ObjectTemplate>("Saw/" + ShortFloatText(p));
+    engine::GameObject* copy = vehicle->Instantiate(nullptr);
+    copy->GetTransform().SetParent(CrusherPoint.Get(), true);
+    copy->GetTransform().SetLocalPosition({0, 0, 0});
+    _crusherBody = copy->GetComponent<CrusherBody>();
+    _crusherBody->ChangeSkin();
+}
+
+void GameManager::BeginGame() {
+    JoyStick->GetGameObject().SetActive(true);
+    engine::VirtualCamera& runCamera = *virtualCamera.at(RunCameraIndex);
+    runCamera.Priority = 11;
+    engine::Transform* drive = &_crusherBody->DriveForce()->GetTransform();
+    runCamera.Follow = drive;
+    runCamera.LookAt = drive;
+    UseOil = 0;
+}
+
+void GameManager::Update() {
+    _nowShake = true;
+    if (JoyStick && JoyStick->GetGameObject().ActiveSelf()) {
+        MoveCrusher(JoyStick->Direction());
+    }
+}
+
+void GameManager::MoveCrusher(engine::Vec2 direction) {
+    if (!_crusherBody) {
+        return;
+    }
+    _crusherBody->Move(direction);
+    UseOil += direction.Length() * ConfigManager::I().SOConfig().FlurRadio;
+}
+
+} // namespace game
