@@ -5,6 +5,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/ResManager.h"
+#include "game/platform/AdManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Add<DataManager>("DataManager");
     engine::ComponentRegistry::Add<ResManager>("ResManager");
     engine::ComponentRegistry::Add<UIManager>("UIManager");
+    engine::ComponentRegistry::Add<AdManager>("AdManager");
     RegisterConfigLoaders();
 }
 
