@@ -134,10 +134,10 @@ TEST_F(GeneratedArtTest, HeadModelsAreToothedGearsAboutFiveUnitsAcross) {
         EXPECT_GE(parts.Rods, 2) << model;
         // A part with neither marker would keep its template material whatever the skin.
         EXPECT_EQ(parts.Undressed, 0) << model;
-        for (float extent : {parts.Max.x - parts.Min.x, parts.Max.y - parts.Min.y}) {
-            EXPECT_NEAR(extent, 5.0f, 0.3f) << model;
+        // Centred on the holder: each side reaches about 2.5 out (an odd tooth count is a little lopsided).
+        for (float reach : {parts.Max.x, -parts.Min.x, parts.Max.y, -parts.Min.y}) {
+            EXPECT_NEAR(reach, 2.5f, 0.2f) << model;
         }
-        EXPECT_NEAR(parts.Max.x + parts.Min.x, 0, 0.05f) << model << " is off centre";
         EXPECT_LT(parts.Max.z - parts.Min.z, 1.5f) << model;
     }
 }
