@@ -70,7 +70,7 @@ engine::Texture MakeMetalTexture() {
                         0.3f * TiledNoise(fx / 16, fy, Side / 16, Side, 22) +
                         0.2f * TiledNoise(fx / 64, fy / 8, Side / 64, Side / 8, 23);
         float speck = (Hash(x, y, 24) - 0.5f) * 0.04f;
-        float v = 0.66f + (streaks - 0.5f) * 0.34f + speck;
+        float v = 0.86f + (streaks - 0.5f) * 0.3f + speck;
         return Color{v * 0.97f, v * 0.98f, v * 1.02f, 1};
     });
 }

@@ -8,7 +8,7 @@ namespace skins {
 // 128 x 512 rubber belt with chevron cleats and steel edges; it repeats along its second axis (v), the
 // direction the belt's material scrolls.
 engine::Texture MakeBeltTexture();
-// 256 x 256 brushed steel, grey enough that a material colour tints it.
+// 256 x 256 brushed steel, light enough that a material colour tinting it stays vivid.
 engine::Texture MakeMetalTexture();
 // 256 x 256 slate bricks, calm behind the colourful cubes.
 engine::Texture MakeWallTexture();
