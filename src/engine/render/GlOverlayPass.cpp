@@ -1,5 +1,7 @@
 #include "engine/render/GlOverlayPass.h"
 
+#include "engine/render/GlDriverAllocations.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -106,6 +108,7 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, textures.Get(batch.Texture));
+        [[maybe_unused]] GlDriverAllocations driver;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(batch.FirstIndex) * sizeof(uint32_t)));
         ++calls;

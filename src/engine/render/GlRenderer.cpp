@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlDriverAllocations.h"
 #include "engine/render/GlFramebuffer.h"
 #include "engine/render/GlOverlayPass.h"
 #include "engine/render/GlScenePass.h"
@@ -22,6 +23,8 @@ GlRenderer::~GlRenderer() {
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std::string& error) {
+    // Everything of ours made here is owned by the renderer and freed with it.
+    [[maybe_unused]] GlDriverAllocations driver;
     std::unique_ptr<GlWindow> window = GlWindow::Create(options, error);
     if (!window) {
         return nullptr;

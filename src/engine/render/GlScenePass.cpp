@@ -1,5 +1,6 @@
 #include "engine/render/GlScenePass.h"
 
+#include "engine/render/GlDriverAllocations.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -184,6 +185,7 @@ int GlScenePass::Draw(const RenderFrame& frame, GlTextureCache& textures) {
         }
         glVertexAttribPointer(InstanceColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(InstanceData, Color)));
+        [[maybe_unused]] GlDriverAllocations driver;
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(group.InstanceCount));
         ++calls;

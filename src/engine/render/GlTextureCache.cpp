@@ -1,8 +1,11 @@
 #include "engine/render/GlTextureCache.h"
 
+#include "engine/render/GlDriverAllocations.h"
+
 namespace engine {
 namespace {
 void Upload(GLuint id, const Texture& texture) {
+    [[maybe_unused]] GlDriverAllocations driver;
     glBindTexture(GL_TEXTURE_2D, id);
     // Rows are stored bottom first, which is where GL puts texture coordinate 0.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
