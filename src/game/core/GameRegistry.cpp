@@ -6,6 +6,9 @@
 #include "game/data/DataManager.h"
 #include "game/gameplay/ResManager.h"
 #include "game/platform/AdManager.h"
+#include "game/ui/ComponentAutoBindTool.h"
+#include "game/ui/ShowFPS.h"
+#include "game/ui/UIBtnScaleEffect.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -16,6 +19,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Add<ResManager>("ResManager");
     engine::ComponentRegistry::Add<UIManager>("UIManager");
     engine::ComponentRegistry::Add<AdManager>("AdManager");
+    engine::ComponentRegistry::Add<ComponentAutoBindTool>("ComponentAutoBindTool");
+    engine::ComponentRegistry::Add<UIBtnScaleEffect>("UIBtnScaleEffect");
+    engine::ComponentRegistry::Add<ShowFPS>("ShowFPS");
     RegisterConfigLoaders();
 }
 
