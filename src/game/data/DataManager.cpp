@@ -6,6 +6,9 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/NumberText.h"
 #include "game/core/TypeName.h"
+#include "game/gameplay/GameManager.h"
+#include "game/platform/AdManager.h"
+#include "game/ui/UIManager.h"
 
 #include <optional>
 #include <stdexcept>
@@ -107,6 +110,48 @@ bool DataManager::CheckMaxUpgrade(UpgradeType upgradeType) const {
         break;
     }
     return true;
+}
+
+namespace {
+
+// The scene object that plays when an in-game upgrade is bought; level upgrades have none.
+engine::GameObject* UpgradeEffect(UpgradeType type) {
+    GameManager& game = GameManager::I();
+    switch (type) {
+    case UpgradeType::Treadmill:
+        return game.TreadmillEffect.Get();
+    case UpgradeType::Fuil:
+        return game.FuilEffect.Get();
+    case UpgradeType::Multiplier:
+        return game.MultiplierEffect.Get();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void DataManager::UpgradeSkill(UpgradeType upgradeType, bool v) {
+    const UpgradeData* row = ConfigManager::I().FindUpgradeByType(upgradeType);
+    if (!row) {
+        engine::Log::Error("UpgradeSkill: the upgrade table has no " +
+                           std::string(UpgradeTypeName(upgradeType)) + " row for level " +
+                           std::to_string(GetLevel(upgradeType)));
+        return;
+    }
+    if (!v && !DataCenter.ChangeGold(-row->Gold)) {
+        return;
+    }
+    ++DataCenter.UpgradeLevel[upgradeType];
+    AdManager::I().LogEvent("upgrades_" + std::string(UpgradeTypeName(upgradeType)), std::nullopt,
+                            StageType::FireBaseAndUM);
+    DataCenter.SaveData();
+    UIManager::Notif(UIName::GameView, UIinfo::RefreshBtn);
+    if (engine::GameObject* effect = UpgradeEffect(upgradeType)) {
+        // Deactivating and reactivating restarts whatever the effect plays on enable.
+        effect->SetActive(false);
+        effect->SetActive(true);
+    }
 }
 
 } // namespace game

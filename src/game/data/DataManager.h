@@ -23,6 +23,10 @@ public:
     // True when the upgrade cannot be bought further: the level upgrades are limited by the current
     // mission's row, the in-game ones by their table (a next price of 0); None is always at its maximum.
     bool CheckMaxUpgrade(UpgradeType upgradeType) const;
+    // Buys the next level of an upgrade: charged its price unless `v` (paid by a rewarded video), then
+    // levelled, reported, saved and shown on the main screen; an in-game upgrade also replays its effect.
+    // Refused without enough gold, when nothing but the gold display changes. Does not test the maximum.
+    void UpgradeSkill(UpgradeType upgradeType, bool v);
 
 private:
     // A new record of type T, read over from the save store's entry named after T when there is one. A

@@ -16,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/NumberText.h"
+#include "game/core/StartUp.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/ConveyorBelt.h"
 #include "game/gameplay/CrusherBody.h"
@@ -156,6 +157,8 @@ void GameManager::BeginGame() {
     runCamera.LookAt = drive;
     UseOil = 0;
 }
+
+void GameManager::Start() { StartUp::Run(*this); }
 
 void GameManager::Update() {
     _nowShake = true;

@@ -66,6 +66,8 @@ public:
     void AddLevelReward(float value) { _levelReward += value; }
     bool IsConnectedInternet() const;
 
+    // The start-up sequence (game/core/StartUp): runs once, before this manager's first frame.
+    void Start() override;
     void Update() override;
     void Read(engine::FieldReader& reader) override;
 
