@@ -42,6 +42,7 @@ public:
     // The screen in pixels; headless runs keep the reference size 1080 x 1920.
     void SetScreenSize(Vec2 pixels) { _screenSize = pixels; }
     Vec2 ScreenSize() const { return _screenSize; }
+    // Where pointer input goes in; EventSystem::Current() is the current world's.
     EventSystem& Events() { return _events; }
 
     // Where a node is on screen now, in pixels from the lower-left corner, laid out from its current fields;
@@ -60,8 +61,10 @@ public:
     // This frame's drawing list in drawing order: canvases by sorting order, each tree depth first (later
     // siblings and children on top), then the immediate-mode labels.
     const std::vector<UiDrawItem>& DrawList() const { return _drawList; }
+    // Called from Present with the finished list each frame; a window draws it there.
     void SetPresenter(Presenter presenter) { _presenter = std::move(presenter); }
 
+    // The immediate-mode pass's state behind GUI: this frame's labels and the content colour.
     void AddLabel(GUILabel label) { _labels.push_back(std::move(label)); }
     const std::vector<GUILabel>& Labels() const { return _labels; }
     void SetGuiColor(Color color) { _guiColor = color; }
