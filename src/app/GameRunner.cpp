@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/AssetCheck.h"
 #include "game/core/GameSetup.h"
 
@@ -29,11 +31,29 @@ void ConfigurePaths(const Options& options) {
                                                    : std::filesystem::path(options.dataDir));
 }
 
+// A screenshot wants the real renderer even without a display: SDL's offscreen driver with Mesa.
+bool UseOffscreenRenderer(engine::World& world) {
+    engine::WindowOptions window;
+    window.Offscreen = true;
+    window.VSync = false;
+    std::string error;
+    auto renderer = engine::GlRenderer::Create(window, error);
+    if (!renderer) {
+        std::fprintf(stderr, "gridmill: no offscreen renderer for the screenshot: %s\n", error.c_str());
+        return false;
+    }
+    world.System<engine::RenderSystem>().SetBackend(std::move(renderer));
+    return true;
+}
+
 int RunHeadless(const Options& options) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::World world;
     game::RegisterEverything();
     if (!engine::SceneManager::LoadScene(StartScene)) {
+        return 1;
+    }
+    if (!options.screenshot.empty() && !UseOffscreenRenderer(world)) {
         return 1;
     }
     RunReport report;
@@ -50,6 +70,9 @@ int RunHeadless(const Options& options) {
         }
     }
     report.Print();
+    if (!options.screenshot.empty() && !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+        return 1;
+    }
     if (!options.report.empty() && !report.Write(options.report)) {
         return 1;
     }
