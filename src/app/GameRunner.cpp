@@ -1,6 +1,8 @@
 #include "app/GameRunner.h"
 
 #include "app/RunReport.h"
+#include "app/UiPresenter.h"
+#include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -43,6 +45,7 @@ bool UseOffscreenRenderer(engine::World& world) {
         return false;
     }
     world.System<engine::RenderSystem>().SetBackend(std::move(renderer));
+    ConnectUiToRenderer(world);
     return true;
 }
 
@@ -70,7 +73,8 @@ int RunHeadless(const Options& options) {
         }
     }
     report.Print();
-    if (!options.screenshot.empty() && !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+    if (!options.screenshot.empty() &&
+        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
         return 1;
     }
     if (!options.report.empty() && !report.Write(options.report)) {
@@ -85,7 +89,11 @@ int RunGame(const Options& options) {
     ConfigurePaths(options);
     engine::Random::Seed(options.seed);
     if (!options.headless) {
-        std::fprintf(stderr, "gridmill: the window is not available in this build; running headless\n");
+        int result = RunWindow(options);
+        if (result >= 0) {
+            return result;
+        }
+        std::fprintf(stderr, "gridmill: running headless instead\n");
     }
     return RunHeadless(options);
 }

@@ -1,0 +1,99 @@
+#include "app/WindowRunner.h"
+
+#include "app/DesktopInput.h"
+#include "app/UiPresenter.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Joystick.h"
+#include "game/core/GameSetup.h"
+#include "game/gameplay/GameManager.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// Keys and sticks feed the run's joystick whenever no finger holds it.
+void ConnectSteering(DesktopInput& input) {
+    game::GameManager* gm = game::GameManager::Registered();
+    if (gm && gm->JoyStick) {
+        gm->JoyStick->SetInputSource([&input] { return input.SteeringInput(); });
+    }
+}
+
+void WaitForFrameBudget(std::chrono::steady_clock::time_point frameStart) {
+    int fps = engine::Application::TargetFrameRate();
+    if (fps <= 0) {
+        return;
+    }
+    auto budget = std::chrono::duration<double>(1.0 / fps);
+    auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < budget) {
+        SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+    }
+}
+
+} // namespace
+
+int RunWindow(const Options& options) {
+    engine::WindowOptions windowOptions;
+    std::string error;
+    auto renderer = engine::GlRenderer::Create(windowOptions, error);
+    if (!renderer) {
+        std::fprintf(stderr, "gridmill: no window (%s)\n", error.c_str());
+        return -1;
+    }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    engine::Platform::InstallUrlOpener();
+    engine::Audio::Initialize(engine::AudioMode::Device);
+    SDL_Window* sdlWindow = renderer->Window().Sdl();
+
+    engine::World world;
+    world.SetClock(std::make_unique<engine::WallClock>());
+    world.System<engine::RenderSystem>().SetBackend(std::move(renderer));
+    ConnectUiToRenderer(world);
+    game::RegisterEverything();
+    if (!engine::SceneManager::LoadScene("Scenes/Main")) {
+        return 1;
+    }
+    DesktopInput input(world);
+    bool steeringConnected = false;
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        auto start = std::chrono::steady_clock::now();
+        int windowWidth = 0, windowHeight = 0, drawableWidth = 0;
+        SDL_GetWindowSize(sdlWindow, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, nullptr);
+        float pixelScale =
+            windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (!input.Handle(event, windowHeight, pixelScale)) {
+                return 0;
+            }
+        }
+        double dt = std::chrono::duration<double>(start - last).count();
+        last = start;
+        // A stall (a dragged window) must not turn into one huge step.
+        world.RunFrame(std::min(dt, 0.1));
+        if (!steeringConnected) {
+            ConnectSteering(input);
+            steeringConnected = true;
+        }
+        WaitForFrameBudget(start);
+    }
+    if (!options.screenshot.empty()) {
+        world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
+    }
+    return 0;
+}
+
+} // namespace app
