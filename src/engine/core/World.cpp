@@ -120,12 +120,16 @@ void World::ForEachLiveBehaviour(F f) {
 }
 
 void World::SendMessage(std::string objectName, std::string method, std::string text) {
+    std::lock_guard<std::mutex> lock(_messagesMutex);
     _messages.push_back({std::move(objectName), std::move(method), std::move(text)});
 }
 
 void World::DeliverMessages() {
     std::vector<Message> batch;
-    batch.swap(_messages);
+    {
+        std::lock_guard<std::mutex> lock(_messagesMutex);
+        batch.swap(_messages);
+    }
     for (const Message& m : batch) {
         GameObject* target = nullptr;
         for (const auto& o : _objects) {

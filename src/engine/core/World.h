@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -68,7 +69,7 @@ public:
     }
 
     // Queued, delivered at the start of the next frame to every behaviour of the first active object so
-    // named.
+    // named. Safe from any thread: a native SDK answers from threads of its own.
     void SendMessage(std::string objectName, std::string method, std::string text);
     void DeliverMessages();
 
@@ -138,6 +139,7 @@ private:
         std::string objectName, method, text;
     };
     std::vector<Message> _messages;
+    std::mutex _messagesMutex;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TweenManager> _tweens;
     std::map<std::type_index, std::unique_ptr<WorldSystem>> _systems;
