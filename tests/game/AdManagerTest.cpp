@@ -1,6 +1,7 @@
 #include "GameTestWorld.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DesktopSdk.h"
 #include "engine/platform/NativeBridgeRecorder.h"
 #include "game/data/DataManager.h"
 #include "game/platform/AdManager.h"
@@ -303,6 +304,30 @@ TEST_F(AdManagerTest, TheManagersObjectAnswersToAdManagerWhateverItWasCalled) {
     ads.ShowVideo([&] { ++paid; });
     Answer("AfterPlayVideo", "success");
     EXPECT_EQ(paid, 1);
+}
+
+// A desktop run with the stand-in SDK behaves like a phone with ads: the fetch answers, the remote value is
+// read, and a rewarded video pays once it has played to the end.
+TEST_F(AdManagerTest, TheDesktopStandInPlaysTheWholeRoundTrip) {
+    Data.Write(engine::DesktopSdk::RemoteConfigFile, R"({"Ad_Start":"2"})");
+    Load(R"("NoAD")");
+    std::shared_ptr<engine::DesktopSdk> sdk = AdManager::UseDesktopSdk(World);
+    AdManager& ads = AdManager::I();
+    ads.Init();
+    EXPECT_TRUE(ads.ad);
+    RunSeconds(3 + sdk->FetchSeconds + 0.1);
+    EXPECT_EQ(ads.Ad_Start, 2);
+
+    int paid = 0;
+    ads.ShowVideo([&] { ++paid; });
+    EXPECT_TRUE(sdk->IsShowing());
+    RunSeconds(sdk->VideoSeconds + 0.1);
+    EXPECT_EQ(paid, 1);
+
+    game::DataManager::I().DataCenter.GameTime = 2;
+    ads.ShowInterstitial("finish");
+    RunSeconds(sdk->InterstitialSeconds + 0.1);
+    EXPECT_GT(ads.GapInter(), 0) << "the interstitial's end restarted the cool-down";
 }
 
 } // namespace
