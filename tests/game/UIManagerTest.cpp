@@ -241,6 +241,18 @@ TEST_F(UIManagerTest, AMissingTemplateIsReportedAndNothingIsLoaded) {
     EXPECT_EQ(NetworkQueries, 0);
 }
 
+TEST_F(UIManagerTest, ATemplateWithoutAViewIsReportedAndLeavesNothingBehind) {
+    Assets.Write("UI/SkinBuyView.json", R"({"name":"SkinBuyView","rect":{}})");
+    testing_support::LogCapture log;
+    UIManager::Open(UIName::SkinBuyView);
+    World.FlushDestroyed();
+    EXPECT_EQ(log.Lines, Lines{"UIManager: UI/SkinBuyView has no UI node with a view on its root"});
+    for (const auto& object : World.Objects()) {
+        EXPECT_NE(object->Name(), "SkinBuyView") << "not even hidden";
+    }
+    EXPECT_TRUE(UIManager::_allUI->empty());
+}
+
 TEST_F(UIManagerTest, WithoutARegistryEveryNotificationIsIgnored) {
     engine::GameObject::Destroy(Root);
     World.FlushDestroyed();

@@ -103,6 +103,7 @@ AbstractUI* UIManager::Load(UIName uIName) {
     AbstractUI* view = go->GetComponent<AbstractUI>();
     if (!node || !view) {
         engine::Log::Error("UIManager: " + path + " has no UI node with a view on its root");
+        engine::GameObject::Destroy(go);
         return nullptr;
     }
     node->SetParent(Transform.Get(), false);
