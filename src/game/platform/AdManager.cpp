@@ -72,8 +72,8 @@ std::optional<game::Platform> PlatformFromName(const std::string& name) {
     return std::nullopt;
 }
 
-// The SDK's answers come in through message delivery; an error raised by the native side while handling one
-// ends that answer only, as it would end any other callback.
+// The SDK's answers come in through message delivery; an error the native side raises while one is handled
+// (a reward that logs an event, a value read) ends that answer only, as it would end any other callback.
 template <class F>
 void Guarded(const char* what, F f) {
     try {
@@ -89,7 +89,8 @@ AdManager::AdManager() {
     DeclareMessage("AfterFetchConfig", [this](const std::string& s) {
         Guarded("AfterFetchConfig", [&] { AfterFetchConfig(s); });
     });
-    DeclareMessage("AfterPlayVideo", [this](const std::string& s) { AfterPlayVideo(s); });
+    DeclareMessage("AfterPlayVideo",
+                   [this](const std::string& s) { Guarded("AfterPlayVideo", [&] { AfterPlayVideo(s); }); });
     DeclareMessage("AfterPlayInterstitial", [this](const std::string& s) { AfterPlayInterstitial(s); });
 }
 
