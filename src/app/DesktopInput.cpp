@@ -87,6 +87,9 @@ bool DesktopInput::Handle(const SDL_Event& e, int windowHeight, float pixelScale
         if (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_f) {
             _fpsToggle = true;
         }
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            _back = true;
+        }
         break;
     default:
         break;

@@ -22,10 +22,13 @@ public:
     // The joystick deflection from keys and controllers this frame; zero when nothing is pressed.
     engine::Vec2 SteeringInput() const;
     bool WantsFpsToggle() { return std::exchange(_fpsToggle, false); }
+    // Escape: skip an ad, or leave the screen on top.
+    bool WantsBack() { return std::exchange(_back, false); }
 
 private:
     engine::World& _world;
     bool _fpsToggle = false;
+    bool _back = false;
 };
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include "app/RunReport.h"
+#include "app/SdkOverlay.h"
 #include "app/UiPresenter.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
@@ -56,6 +57,7 @@ int RunHeadless(const Options& options) {
     if (!engine::SceneManager::LoadScene(StartScene)) {
         return 1;
     }
+    std::shared_ptr<engine::DesktopSdk> sdk = options.ads == "desktop" ? InstallDesktopSdk(world) : nullptr;
     if (!options.screenshot.empty() && !UseOffscreenRenderer(world)) {
         return 1;
     }

@@ -27,7 +27,8 @@ const char* UsageText() {
            "  --data-dir DIR        where the save file lives\n"
            "  --assets DIR          asset root\n"
            "  --screenshot FILE.png write the last frame, rendered offscreen\n"
-           "  --report FILE.json    what happened: missions, runs, gold, cubes, frame times\n";
+           "  --report FILE.json    what happened: missions, runs, gold, cubes, frame times\n"
+           "  --ads desktop         play against the desktop stand-in of the ad SDK\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -67,6 +68,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             } else {
                 o.seed = static_cast<uint32_t>(n);
             }
+        } else if (arg == "--ads") {
+            const char* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            if (std::string(v) != "desktop") {
+                error = "--ads knows only \"desktop\", got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.ads = v;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" || arg == "--report") {
             const char* v = value();
             if (!v) {

@@ -18,6 +18,8 @@ struct Options {
     std::string assetsDir;
     std::string screenshot;
     std::string report;
+    // "desktop" plays against the desktop stand-in of the ad SDK; empty keeps the scene's platform.
+    std::string ads;
     bool help = false;
 };
 

@@ -1,11 +1,13 @@
 #include "app/WindowRunner.h"
 
 #include "app/DesktopInput.h"
+#include "app/SdkOverlay.h"
 #include "app/UiPresenter.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/DesktopSdk.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -64,6 +66,7 @@ int RunWindow(const Options& options) {
     if (!engine::SceneManager::LoadScene("Scenes/Main")) {
         return 1;
     }
+    std::shared_ptr<engine::DesktopSdk> sdk = options.ads == "desktop" ? InstallDesktopSdk(world) : nullptr;
     DesktopInput input(world);
     bool steeringConnected = false;
     auto last = std::chrono::steady_clock::now();
@@ -79,6 +82,9 @@ int RunWindow(const Options& options) {
             if (!input.Handle(event, windowHeight, pixelScale)) {
                 return 0;
             }
+        }
+        if (input.WantsBack() && sdk && sdk->IsShowing()) {
+            sdk->Skip();
         }
         double dt = std::chrono::duration<double>(start - last).count();
         last = start;
