@@ -154,4 +154,10 @@ void DataManager::UpgradeSkill(UpgradeType upgradeType, bool v) {
     }
 }
 
+void DataManager::ChangeSkin(int id) {
+    DataCenter.NowSkin = id;
+    DataCenter.SaveData();
+    GameManager::I().ShowCursher();
+}
+
 } // namespace game

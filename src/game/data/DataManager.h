@@ -27,6 +27,9 @@ public:
     // levelled, reported, saved and shown on the main screen; an in-game upgrade also replays its effect.
     // Refused without enough gold, when nothing but the gold display changes. Does not test the maximum.
     void UpgradeSkill(UpgradeType upgradeType, bool v);
+    // Puts skin `id` on the crusher: the choice is saved and the crusher rebuilt in place, the picture left
+    // as it is.
+    void ChangeSkin(int id);
 
 private:
     // A new record of type T, read over from the save store's entry named after T when there is one. A
