@@ -37,8 +37,6 @@ void main() {
 
 GlOverlayPass::~GlOverlayPass() {
     glDeleteVertexArrays(1, &_vao);
-    glDeleteBuffers(1, &_vertices);
-    glDeleteBuffers(1, &_indices);
     glDeleteSamplers(1, &_sampler);
 }
 
@@ -48,11 +46,9 @@ bool GlOverlayPass::Init(std::string& error) {
     }
     _viewport = _program.Uniform("uViewport");
     glGenVertexArrays(1, &_vao);
-    glGenBuffers(1, &_vertices);
-    glGenBuffers(1, &_indices);
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    _vertices.Bind();
+    _indices.Bind();
     const auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
@@ -87,11 +83,8 @@ int GlOverlayPass::Draw(const DrawList2D& list, int width, int height, GlTexture
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _sampler);
     glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex2D)),
-                 list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                 list.Indices().data(), GL_STREAM_DRAW);
+    _vertices.Fill(list.Vertices().data(), list.Vertices().size() * sizeof(Vertex2D));
+    _indices.Fill(list.Indices().data(), list.Indices().size() * sizeof(uint32_t));
     int calls = 0;
     for (const DrawList2D::Batch& batch : list.Batches()) {
         if (batch.IndexCount == 0) {

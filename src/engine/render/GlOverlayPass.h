@@ -3,6 +3,7 @@
 
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlStreamBuffer.h"
 #include "engine/render/GlTextureCache.h"
 
 #include <GLES3/gl3.h>
@@ -24,7 +25,10 @@ public:
 private:
     GlProgram _program;
     GLint _viewport = -1;
-    GLuint _vao = 0, _vertices = 0, _indices = 0, _sampler = 0;
+    GLuint _vao = 0, _sampler = 0;
+    GlStreamBuffer _vertices{GL_ARRAY_BUFFER};
+    // Bound while the vertex array is, so the array keeps it.
+    GlStreamBuffer _indices{GL_ELEMENT_ARRAY_BUFFER};
 };
 
 } // namespace engine

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-const char* VertexShader = R"(#version 300 es
+// One source, two programs: with TEXTURED the main texture is sampled, without it the sample is skipped,
+// which is most of a fragment's cost on a software renderer and all the cubes are untextured.
+const char* VertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,7 +22,10 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform bool uUnlit;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -29,35 +34,34 @@ void main() {
     // For a rotation times a scale, dividing by the squared scale is the inverse transpose: normals of
     // stretched cubes stay at right angles to their faces without a matrix inverse per vertex.
     vec3 scale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
-    vNormal = linear * (aNormal / scale2);
+    vec3 normal = normalize(linear * (aNormal / scale2));
+    // Lit per vertex: exact for the flat faces of cubes, and a directional light without highlights
+    // changes too slowly over the round meshes for the difference to show.
+    vec3 light = uUnlit ? vec3(1.0) : uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
+    vColor = vec4(aColor.rgb * light, aColor.a);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
     gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 
-const char* FragmentShader = R"(#version 300 es
+// Only textured surfaces may be cut out by their texture's alpha: a discard turns off the early depth test,
+// which saves a software renderer most of the work for cubes hidden behind others.
+const char* FragmentShader = R"(
 precision mediump float;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform bool uUnlit;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
-    if (base.a < 0.01) {
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    if (vColor.a * texel.a < 0.01) {
         discard;
     }
-    vec3 rgb = base.rgb;
-    if (!uUnlit) {
-        float facing = max(dot(normalize(vNormal), uToLight), 0.0);
-        rgb *= uAmbient + uLightColor * facing;
-    }
-    fragColor = vec4(min(rgb, vec3(1.0)), 1.0);
+    fragColor = vec4(vColor.rgb * texel.rgb, 1.0);
+#else
+    fragColor = vec4(vColor.rgb, 1.0);
+#endif
 }
 )";
 
@@ -72,21 +76,39 @@ GlScenePass::~GlScenePass() {
         glDeleteBuffers(1, &gpu.vertices);
         glDeleteBuffers(1, &gpu.indices);
     }
-    glDeleteBuffers(1, &_instances);
     glDeleteSamplers(1, &_sampler);
 }
 
-bool GlScenePass::Init(std::string& error) {
-    if (!_program.Build(VertexShader, FragmentShader, error)) {
+bool GlScenePass::Variant::Build(bool textured, std::string& error) {
+    std::string header = textured ? "#version 300 es\n#define TEXTURED 1\n" : "#version 300 es\n";
+    if (!program.Build((header + VertexShader).c_str(), (header + FragmentShader).c_str(), error)) {
         return false;
     }
-    _viewProjection = _program.Uniform("uViewProjection");
-    _uvTransform = _program.Uniform("uUvTransform");
-    _toLight = _program.Uniform("uToLight");
-    _lightColor = _program.Uniform("uLightColor");
-    _ambient = _program.Uniform("uAmbient");
-    _unlit = _program.Uniform("uUnlit");
-    glGenBuffers(1, &_instances);
+    viewProjection = program.Uniform("uViewProjection");
+    uvTransform = program.Uniform("uUvTransform");
+    toLight = program.Uniform("uToLight");
+    lightColor = program.Uniform("uLightColor");
+    ambient = program.Uniform("uAmbient");
+    unlit = program.Uniform("uUnlit");
+    return true;
+}
+
+void GlScenePass::Variant::SetFrame(const RenderFrame& frame) const {
+    program.Use();
+    Mat4 vp = frame.View.ViewProjection();
+    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, &vp.m[0][0]);
+    Vec3 to = -frame.Light.Direction.Normalized();
+    glUniform3f(toLight, to.x, to.y, to.z);
+    const Color& light = frame.Light.LightColor;
+    const Color& ambientColor = frame.Light.Ambient;
+    glUniform3f(lightColor, light.r, light.g, light.b);
+    glUniform3f(ambient, ambientColor.r, ambientColor.g, ambientColor.b);
+}
+
+bool GlScenePass::Init(std::string& error) {
+    if (!_plain.Build(false, error) || !_textured.Build(true, error)) {
+        return false;
+    }
     // Scene textures tile (the belt scrolls through its texture) and are seen at every distance.
     glGenSamplers(1, &_sampler);
     glSamplerParameteri(_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -147,22 +169,13 @@ int GlScenePass::Draw(const RenderFrame& frame, GlTextureCache& textures) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    _program.Use();
-    Mat4 viewProjection = frame.View.ViewProjection();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
-    Vec3 toLight = -frame.Light.Direction.Normalized();
-    glUniform3f(_toLight, toLight.x, toLight.y, toLight.z);
-    const Color& light = frame.Light.LightColor;
-    const Color& ambient = frame.Light.Ambient;
-    glUniform3f(_lightColor, light.r, light.g, light.b);
-    glUniform3f(_ambient, ambient.r, ambient.g, ambient.b);
+    _plain.SetFrame(frame);
+    _textured.SetFrame(frame);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _sampler);
 
     // Every instance of the frame in one upload; each group's draw starts at its own range.
-    glBindBuffer(GL_ARRAY_BUFFER, _instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.Instances.size() * sizeof(InstanceData)),
-                 frame.Instances.data(), GL_STREAM_DRAW);
+    _instances.Fill(frame.Instances.data(), frame.Instances.size() * sizeof(InstanceData));
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     int calls = 0;
     for (const DrawGroup& group : frame.Groups) {
@@ -171,12 +184,16 @@ int GlScenePass::Draw(const RenderFrame& frame, GlTextureCache& textures) {
         }
         const GpuMesh& gpu = MeshFor(*group.Mesh);
         const Material& material = *group.Material;
-        glUniform4f(_uvTransform, material.MainTextureScale.x, material.MainTextureScale.y,
+        const Variant& variant = material.MainTexture ? _textured : _plain;
+        variant.program.Use();
+        glUniform4f(variant.uvTransform, material.MainTextureScale.x, material.MainTextureScale.y,
                     material.MainTextureOffset.x, material.MainTextureOffset.y);
-        glUniform1i(_unlit, material.Unlit ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture));
+        glUniform1i(variant.unlit, material.Unlit ? 1 : 0);
+        if (material.MainTexture) {
+            glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture));
+        }
         glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _instances);
+        _instances.Bind();
         size_t base = static_cast<size_t>(group.FirstInstance) * sizeof(InstanceData);
         for (GLuint i = 0; i < 4; ++i) {
             size_t offset = base + offsetof(InstanceData, Model) + i * 4 * sizeof(float);

@@ -3,6 +3,7 @@
 // colour, lit by one directional light and an ambient term.
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlStreamBuffer.h"
 #include "engine/render/GlTextureCache.h"
 #include "engine/render/RenderFrame.h"
 
@@ -28,12 +29,17 @@ private:
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
     };
+    // A program and where its uniforms are.
+    struct Variant {
+        GlProgram program;
+        GLint viewProjection = -1, uvTransform = -1, toLight = -1, lightColor = -1, ambient = -1, unlit = -1;
+        bool Build(bool textured, std::string& error);
+        void SetFrame(const RenderFrame& frame) const;
+    };
     const GpuMesh& MeshFor(const Mesh& mesh);
 
-    GlProgram _program;
-    GLint _viewProjection = -1, _uvTransform = -1, _toLight = -1, _lightColor = -1, _ambient = -1,
-          _unlit = -1;
-    GLuint _instances = 0;
+    Variant _plain, _textured;
+    GlStreamBuffer _instances{GL_ARRAY_BUFFER};
     GLuint _sampler = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
 };
