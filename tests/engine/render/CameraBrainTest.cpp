@@ -1,6 +1,8 @@
 #include "engine/render/CameraBrain.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/VirtualCamera.h"
 
@@ -104,6 +106,26 @@ TEST_F(CameraBrainTest, FollowAndLookAtTrackTheTarget) {
     world.FlushDestroyed();
     Frames(1);
     ExpectNear(CameraPosition(), {0, 0, 0}, 1e-4f, "without a target it sits where its object is");
+}
+
+TEST_F(CameraBrainTest, ReadsTargetsByPathFromTheSameFile) {
+    RegisterRenderComponents();
+    ObjectTemplate level(Json::parse(R"({"name":"Level","children":[
+        {"name":"Anchor","children":[{"name":"Vehicle","position":[4,-6,0]}]},
+        {"name":"RunCamera","components":[{"type":"VirtualCamera","priority":30,"follow":"Level/Anchor/Vehicle",
+            "lookAt":"Level/Anchor/Vehicle","followOffset":[0,-2,25],"fov":45}]}]})"),
+                         "Scenes/Level");
+    GameObject* built = level.Instantiate();
+    auto* run = built->GetTransform().Find("RunCamera")->GetGameObject().GetComponent<VirtualCamera>();
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->Priority, 30);
+    EXPECT_EQ(run->Follow.Get(), built->GetTransform().Find("Anchor/Vehicle"));
+    EXPECT_EQ(run->LookAt.Get(), run->Follow.Get());
+    EXPECT_FLOAT_EQ(run->FieldOfView, 45);
+    Frames(1);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), run);
+    ExpectNear(CameraPosition(), {4, -8, 25}, 1e-4f);
+    EXPECT_FLOAT_EQ(camera->FieldOfView, 45);
 }
 
 TEST_F(CameraBrainTest, WithNoVirtualCameraTheCameraStaysPut) {
