@@ -157,10 +157,7 @@ const GlScenePass::GpuMesh& GlScenePass::MeshFor(const Mesh& mesh) {
     return gpu;
 }
 
-int GlScenePass::Draw(const RenderFrame& frame, GlTextureCache& textures) {
-    if (frame.Groups.empty()) {
-        return 0;
-    }
+void GlScenePass::BeginFrame(const RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -168,44 +165,53 @@ int GlScenePass::Draw(const RenderFrame& frame, GlTextureCache& textures) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-
     _plain.SetFrame(frame);
     _textured.SetFrame(frame);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _sampler);
-
     // Every instance of the frame in one upload; each group's draw starts at its own range.
     _instances.Fill(frame.Instances.data(), frame.Instances.size() * sizeof(InstanceData));
+}
+
+void GlScenePass::DrawGroup(const engine::DrawGroup& group, GlTextureCache& textures) {
+    const Material& material = *group.Material;
+    const Variant& variant = material.MainTexture ? _textured : _plain;
+    variant.program.Use();
+    glUniform4f(variant.uvTransform, material.MainTextureScale.x, material.MainTextureScale.y,
+                material.MainTextureOffset.x, material.MainTextureOffset.y);
+    glUniform1i(variant.unlit, material.Unlit ? 1 : 0);
+    if (material.MainTexture) {
+        glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture));
+    }
+    const GpuMesh& gpu = MeshFor(*group.Mesh);
+    glBindVertexArray(gpu.vao);
+    _instances.Bind();
+    // Without a base instance in GL ES 3.0, the group's range is chosen by where the attributes start.
     const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    size_t base = static_cast<size_t>(group.FirstInstance) * sizeof(InstanceData);
+    for (GLuint i = 0; i < 4; ++i) {
+        size_t column = base + offsetof(InstanceData, Model) + i * 4 * sizeof(float);
+        glVertexAttribPointer(InstanceModelLocation + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(column));
+    }
+    glVertexAttribPointer(InstanceColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, Color)));
+    [[maybe_unused]] GlDriverAllocations driver;
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(group.InstanceCount));
+}
+
+int GlScenePass::Draw(const RenderFrame& frame, GlTextureCache& textures) {
+    if (frame.Instances.empty()) {
+        return 0;
+    }
+    BeginFrame(frame);
     int calls = 0;
-    for (const DrawGroup& group : frame.Groups) {
-        if (group.InstanceCount == 0) {
-            continue;
+    for (const engine::DrawGroup& group : frame.Groups) {
+        if (group.InstanceCount > 0) {
+            DrawGroup(group, textures);
+            ++calls;
         }
-        const GpuMesh& gpu = MeshFor(*group.Mesh);
-        const Material& material = *group.Material;
-        const Variant& variant = material.MainTexture ? _textured : _plain;
-        variant.program.Use();
-        glUniform4f(variant.uvTransform, material.MainTextureScale.x, material.MainTextureScale.y,
-                    material.MainTextureOffset.x, material.MainTextureOffset.y);
-        glUniform1i(variant.unlit, material.Unlit ? 1 : 0);
-        if (material.MainTexture) {
-            glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture));
-        }
-        glBindVertexArray(gpu.vao);
-        _instances.Bind();
-        size_t base = static_cast<size_t>(group.FirstInstance) * sizeof(InstanceData);
-        for (GLuint i = 0; i < 4; ++i) {
-            size_t offset = base + offsetof(InstanceData, Model) + i * 4 * sizeof(float);
-            glVertexAttribPointer(InstanceModelLocation + i, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offset));
-        }
-        glVertexAttribPointer(InstanceColorLocation, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, Color)));
-        [[maybe_unused]] GlDriverAllocations driver;
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(group.InstanceCount));
-        ++calls;
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);

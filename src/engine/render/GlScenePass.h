@@ -37,6 +37,8 @@ private:
         void SetFrame(const RenderFrame& frame) const;
     };
     const GpuMesh& MeshFor(const Mesh& mesh);
+    void BeginFrame(const RenderFrame& frame);
+    void DrawGroup(const engine::DrawGroup& group, GlTextureCache& textures);
 
     Variant _plain, _textured;
     GlStreamBuffer _instances{GL_ARRAY_BUFFER};

@@ -93,22 +93,10 @@ uint32_t RenderSystem::GroupOf(const MeshRenderer& renderer) {
     return it->second;
 }
 
-const RenderFrame& RenderSystem::BuildFrame() {
-    Camera* camera = MainCamera();
-    _frame.HasCamera = camera != nullptr;
-    if (camera) {
-        _frame.View = camera->View();
-        _frame.ClearColor = camera->ClearColor;
-    } else {
-        _frame.ClearColor = Color::Black();
-    }
-    _frame.Light = _light;
-    _frame.Overlay = &_overlay;
+void RenderSystem::CountGroups() {
     _frame.Groups.clear();
     _groupIndex.clear();
-
-    // Two passes: count each group's members, then write each instance straight into its group's range.
-    _groupOfRenderer.assign(_renderers.size(), UINT32_MAX);
+    _groupOfRenderer.assign(_renderers.size(), NoGroup);
     GroupKey lastKey{nullptr, nullptr};
     uint32_t lastGroup = 0;
     for (size_t i = 0; i < _renderers.size(); ++i) {
@@ -125,6 +113,9 @@ const RenderFrame& RenderSystem::BuildFrame() {
         _groupOfRenderer[i] = group;
         ++_frame.Groups[group].InstanceCount;
     }
+}
+
+void RenderSystem::FillInstances() {
     uint32_t offset = 0;
     for (DrawGroup& g : _frame.Groups) {
         g.FirstInstance = offset;
@@ -134,7 +125,7 @@ const RenderFrame& RenderSystem::BuildFrame() {
     _frame.Instances.resize(offset);
     for (size_t i = 0; i < _renderers.size(); ++i) {
         uint32_t group = _groupOfRenderer[i];
-        if (group == UINT32_MAX) {
+        if (group == NoGroup) {
             continue;
         }
         DrawGroup& g = _frame.Groups[group];
@@ -143,6 +134,22 @@ const RenderFrame& RenderSystem::BuildFrame() {
         std::memcpy(instance.Model, &r.GetTransform().LocalToWorld().m[0][0], sizeof(instance.Model));
         instance.Color = r.DrawColor();
     }
+}
+
+const RenderFrame& RenderSystem::BuildFrame() {
+    Camera* camera = MainCamera();
+    _frame.HasCamera = camera != nullptr;
+    if (camera) {
+        _frame.View = camera->View();
+        _frame.ClearColor = camera->ClearColor;
+    } else {
+        _frame.ClearColor = Color::Black();
+    }
+    _frame.Light = _light;
+    _frame.Overlay = &_overlay;
+    // Two passes: count each group's members, then write each instance straight into its group's range.
+    CountGroups();
+    FillInstances();
     return _frame;
 }
 

@@ -63,6 +63,8 @@ private:
     uint64_t NextActivationOrder() { return ++_activations; }
     void SyncCameraSizes();
     uint32_t GroupOf(const MeshRenderer& renderer);
+    void CountGroups();
+    void FillInstances();
 
     std::unique_ptr<RenderBackend> _backend;
     std::vector<MeshRenderer*> _renderers;
@@ -85,6 +87,7 @@ private:
         }
     };
     std::unordered_map<GroupKey, uint32_t, GroupKeyHash> _groupIndex;
+    static constexpr uint32_t NoGroup = UINT32_MAX;
     std::vector<uint32_t> _groupOfRenderer;
 };
 
