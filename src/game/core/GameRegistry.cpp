@@ -10,6 +10,11 @@
 #include "game/ui/ShowFPS.h"
 #include "game/ui/UIBtnScaleEffect.h"
 #include "game/ui/UIManager.h"
+#include "game/views/FinishView.h"
+#include "game/views/LevelFinishView.h"
+#include "game/views/OnlineView.h"
+#include "game/views/SettingView.h"
+#include "game/views/SkinBuyView.h"
 
 namespace game {
 
@@ -22,6 +27,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Add<ComponentAutoBindTool>("ComponentAutoBindTool");
     engine::ComponentRegistry::Add<UIBtnScaleEffect>("UIBtnScaleEffect");
     engine::ComponentRegistry::Add<ShowFPS>("ShowFPS");
+    engine::ComponentRegistry::Add<FinishView>("FinishView");
+    engine::ComponentRegistry::Add<LevelFinishView>("LevelFinishView");
+    engine::ComponentRegistry::Add<SettingView>("SettingView");
+    engine::ComponentRegistry::Add<OnlineView>("OnlineView");
+    engine::ComponentRegistry::Add<SkinBuyView>("SkinBuyView");
     RegisterConfigLoaders();
 }
 

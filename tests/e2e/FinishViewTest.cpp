@@ -1,0 +1,205 @@
+// The finish screen on the real game: what each showing offers, when it can be declined, what it counts and
+// saves, and what each of its three ways out credits.
+
+#include "game/views/FinishView.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "game/ScreenFixture.h"
+#include "game/data/DataManager.h"
+#include "game/gameplay/GameManager.h"
+
+using game::UIManager;
+using game::UIName;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* AdMore = "FinishView/Panel/Btn_AdMore";
+constexpr const char* FillTank = "FinishView/Panel/Btn_FillTank";
+constexpr const char* Close = "FinishView/Panel/Btn_Close";
+
+class FinishViewTest : public testing_support::ScreenFixture {
+protected:
+    game::BagDataCenter& Record() { return game::DataManager::I().DataCenter; }
+    // What the main screen does when the fuel is spent: the run's gold, already credited, goes along.
+    void EndRun(float gold) {
+        Record().ChangeGold(gold);
+        UIManager::Open(UIName::FinishView, gold);
+    }
+    std::string MoneyText() {
+        return Node("FinishView/Panel/Txt_Money")->GetComponent<engine::Text>()->Content;
+    }
+    bool JoystickShown() { return game::GameManager::I().JoyStick->GetGameObject().ActiveSelf(); }
+    void ExpectCloseHiddenForOneSecond() {
+        for (int frame = 0; frame < 59; ++frame) {
+            ASSERT_FALSE(Shown(Close)) << "frame " << frame;
+            RunFrames(1);
+        }
+        EXPECT_FALSE(Shown(Close));
+        RunFrames(1);
+        EXPECT_TRUE(Shown(Close)) << "up after one second";
+    }
+    // Declines once the close button has come up.
+    void Decline() {
+        RunSeconds(1);
+        Tap(Close);
+    }
+};
+
+TEST_F(FinishViewTest, TheOffersAlternateFromOneShowingToTheNext) {
+    const bool goldOffered[] = {true, false, true, false};
+    for (bool gold : goldOffered) {
+        EndRun(10);
+        EXPECT_EQ(Shown(AdMore), gold);
+        EXPECT_EQ(Shown(FillTank), !gold) << "exactly one offer at a time";
+        Decline();
+        ASSERT_FALSE(UIManager::GetUIActive(UIName::FinishView));
+    }
+}
+
+TEST_F(FinishViewTest, TheCloseButtonStaysHiddenForTheFirstSecondOfEveryShowing) {
+    EndRun(10);
+    ExpectCloseHiddenForOneSecond();
+    Tap(Close);
+    // The refill taken at once, before the button came up: its pending return must not reach the next
+    // showing.
+    EndRun(10);
+    Tap(FillTank);
+    AnswerVideo("success");
+    ASSERT_FALSE(UIManager::GetUIActive(UIName::FinishView));
+    EndRun(10);
+    ExpectCloseHiddenForOneSecond();
+}
+
+TEST_F(FinishViewTest, TappingWhereTheCloseButtonWillBeDoesNothingInTheFirstSecond) {
+    EndRun(10);
+    RunSeconds(0.5);
+    Tap(Close);
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_EQ(SdkCallCount("ShowVideo"), 0u);
+}
+
+TEST_F(FinishViewTest, EveryShowingCountsTheRunSavesItAndReportsIt) {
+    Record().Mission = 7;
+    game::GameManager::I().PlayTime = 3;
+    game::GameManager::I().JoyStick->GetGameObject().SetActive(true);
+    EndRun(42.5f);
+    EXPECT_EQ(Record().GameTime, 1);
+    EXPECT_EQ(Saved().GameTime, 1) << "saved at the opening, before any choice";
+    EXPECT_FLOAT_EQ(Saved().Gold(), 42.5f);
+    EXPECT_EQ(game::GameManager::I().PlayTime, 4);
+    EXPECT_EQ(Interstitials(), Texts{"finish"});
+    EXPECT_EQ(Events(), Texts{"lv_7_finish"});
+    EXPECT_TRUE(EffectPlaying("Finish"));
+    EXPECT_FALSE(JoystickShown()) << "no steering while the screen is up";
+    EXPECT_EQ(MoneyText(), "+42.5$");
+
+    Decline();
+    EndRun(5);
+    EXPECT_EQ(Saved().GameTime, 2);
+    // The refill lets the run go on, but the run still ended once here and counts.
+    Tap(FillTank);
+    AnswerVideo("success");
+    EndRun(5);
+    EXPECT_EQ(Saved().GameTime, 3);
+}
+
+TEST_F(FinishViewTest, TheRunsGoldIsShownInItsGeneralForm) {
+    const std::pair<float, const char*> cases[] = {
+        {0, "+0$"}, {42.5f, "+42.5$"}, {0.1f, "+0.1$"}, {1234.567f, "+1234.567$"}, {9999999, "+9999999$"}};
+    for (auto [gold, text] : cases) {
+        UIManager::Open(UIName::FinishView, gold);
+        EXPECT_EQ(MoneyText(), text);
+        UIManager::Close(UIName::FinishView);
+    }
+}
+
+TEST_F(FinishViewTest, DecliningCreditsNothingMoreButSavesClosesAndReturnsToTheMainScreen) {
+    EndRun(42.5f);
+    Sdk->Calls.clear();
+    Decline();
+    EXPECT_FLOAT_EQ(Record().Gold(), 42.5f);
+    EXPECT_FLOAT_EQ(Saved().Gold(), 42.5f);
+    EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::GameView));
+    EXPECT_EQ(Interstitials(), Texts{"normal"});
+    EXPECT_EQ(Events(), Texts{"lv_1_nothanks"});
+}
+
+TEST_F(FinishViewTest, TheGoldVideoCreditsExactlyTwiceTheShownAmountOnceWatched) {
+    EndRun(42.5f);
+    Sdk->Calls.clear();
+    Tap(AdMore);
+    EXPECT_EQ(SdkCallCount("ShowVideo"), 1u);
+    AnswerVideo("skipped");
+    EXPECT_FLOAT_EQ(Record().Gold(), 42.5f) << "a video not watched to the end pays nothing";
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_TRUE(Shown(AdMore));
+
+    AnswerVideo("success");
+    EXPECT_FLOAT_EQ(Record().Gold(), 42.5f * 3);
+    EXPECT_FLOAT_EQ(Saved().Gold(), 42.5f * 3);
+    EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::GameView));
+    EXPECT_EQ(Events(), Texts{"lv_1_reward"});
+}
+
+TEST_F(FinishViewTest, TheRefillVideoBringsBackTheStickWithoutReturningToTheMainScreen) {
+    EndRun(10);
+    Decline();
+    game::GameManager& gm = game::GameManager::I();
+    gm.ResetGame();
+    gm.BeginGame();
+    int cubes = gm.CubeCount();
+    EndRun(20);
+    ASSERT_TRUE(Shown(FillTank));
+    Sdk->Calls.clear();
+    Tap(FillTank);
+    AnswerVideo("cancelled");
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_FALSE(JoystickShown());
+
+    AnswerVideo("success");
+    EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_TRUE(JoystickShown());
+    EXPECT_EQ(Events(), Texts{"lv_1_reward_FillTank"});
+    EXPECT_FLOAT_EQ(Record().Gold(), 30) << "the refill pays no gold";
+    EXPECT_EQ(gm.CubeCount(), cubes);
+    gm.JoyStick->SetInput({0, 1});
+    RunFrames(10);
+    EXPECT_GT(gm.UseOil, 0) << "the same run burns fuel again";
+}
+
+TEST_F(FinishViewTest, TheRatingPromptComesAsTheRunBeforeAdStartCloses) {
+    struct Case {
+        const char* adStart;
+        std::vector<size_t> promptsAfterEachClosing;
+    };
+    const Case cases[] = {{"3", {0, 1, 1, 1}}, {"1", {0, 0, 0, 0}}, {"0", {0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adStart);
+        Record().GameTime = 0;
+        Sdk->OnlineValues["Ad_Start"] = c.adStart;
+        world.SendMessage("AdManager", "AfterFetchConfig", "success");
+        RunFrames(1);
+        Sdk->Calls.clear();
+        for (size_t closing = 0; closing < c.promptsAfterEachClosing.size(); ++closing) {
+            EndRun(10);
+            if (Shown(FillTank)) {
+                // Any way out counts, the refill included.
+                Tap(FillTank);
+                AnswerVideo("success");
+            } else {
+                Decline();
+            }
+            EXPECT_EQ(SdkCallCount("showGooglePlayAssess"), c.promptsAfterEachClosing[closing])
+                << "closing " << closing;
+        }
+    }
+}
+
+TEST_F(FinishViewTest, AGoldPayloadOfAnotherTypeIsTheCallersError) {
+    EXPECT_THROW(UIManager::Open(UIName::FinishView, 42.5), std::bad_any_cast);
+}
+
+} // namespace
