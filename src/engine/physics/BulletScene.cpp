@@ -1,6 +1,9 @@
 #include "engine/physics/BulletScene.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
+#include <new>
 
 namespace engine {
 namespace {
@@ -8,6 +11,13 @@ namespace {
 // Pooled manifolds and contact algorithms: enough for a pile of a few thousand cubes without going to the
 // heap for every new touching pair.
 constexpr int ContactPoolSize = 16384;
+// Passes of the contact solver per step. Bullet's 10 is more than light cubes need; with fewer than 6 a tall
+// pile trembles and never falls asleep.
+constexpr int SolverIterations = 6;
+// Overlaps deeper than this are undone by moving the bodies apart rather than by pushing them.
+constexpr btScalar SplitImpulseDepth = btScalar(-0.2);
+// The solver stops early once no contact changes a velocity by more than about a millimetre per second.
+constexpr btScalar SolverResidual = btScalar(1e-6);
 
 void Wake(btBroadphaseProxy* proxy) {
     auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -15,6 +25,112 @@ void Wake(btBroadphaseProxy* proxy) {
         body->activate();
     }
 }
+
+// Bullet's island manager walks every collision object twice a step. Still objects never join an island
+// (their tags stay -1 from birth), so this one walks the rigid bodies only, in the same way.
+class BodyIslandManager : public btSimulationIslandManager {
+public:
+    explicit BodyIslandManager(const btAlignedObjectArray<btRigidBody*>& bodies) : _bodies(bodies) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (int i = 0; i < _bodies.size(); ++i) {
+            btRigidBody* body = _bodies[i];
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(index++);
+            }
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (int i = 0; i < _bodies.size(); ++i) {
+            btRigidBody* body = _bodies[i];
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(getUnionFind().find(index));
+                // The island builder finds each body by its place in the world's object list.
+                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            } else {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    const btAlignedObjectArray<btRigidBody*>& _bodies;
+};
+
+// A dynamics world whose per-step walks skip the still objects. Bullet walks every collision object several
+// times a step; with thousands of still cubes in a picture those walks alone would cost more than the
+// simulation of a handful of moving ones.
+class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                      btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager =
+            new (btAlignedAlloc(sizeof(BodyIslandManager), 16)) BodyIslandManager(m_nonStaticRigidBodies);
+    }
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        if (object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+            _ghosts.push_back(object);
+        }
+    }
+
+    void removeCollisionObject(btCollisionObject* object) override {
+        if (object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+            _ghosts.remove(object);
+        }
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+
+    // Only bodies that move and triggers get new bounds; still objects are refreshed when moved on purpose.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->isActive()) {
+                updateSingleAabb(m_nonStaticRigidBodies[i]);
+            }
+        }
+        for (int i = 0; i < _ghosts.size(); ++i) {
+            updateSingleAabb(_ghosts[i]);
+        }
+    }
+
+    // Sleeping bodies have no velocity to damp and no motion to predict.
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->isActive()) {
+                body->applyDamping(dt);
+                body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            }
+        }
+    }
+
+    // Kinematic bodies are all rigid bodies, and every change of kind goes through removal and re-adding.
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) {
+                body->saveKinematicState(dt);
+            }
+        }
+    }
+
+private:
+    btAlignedObjectArray<btCollisionObject*> _ghosts;
+};
 
 } // namespace
 
@@ -37,17 +153,26 @@ BulletScene::BulletScene() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = ContactPoolSize;
+    info.m_customCollisionAlgorithmMaxElementSize = sizeof(PlanarBoxAlgorithm);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_planarBoxes);
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                          _configuration.get());
+    _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                    _configuration.get());
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).
     _dynamics->setForceUpdateAllAabbs(false);
+    btContactSolverInfo& solver = _dynamics->getSolverInfo();
+    solver.m_numIterations = SolverIterations;
+    solver.m_leastSquaresResidualThreshold = SolverResidual;
+    // Shallow overlaps, like those at the bottom of a pile, are pushed apart through the velocities, which
+    // lets a pile come to rest; only deep ones (a box grown or moved into another) take the separate position
+    // pass, so they separate without flying apart.
+    solver.m_splitImpulse = 1;
+    solver.m_splitImpulsePenetrationThreshold = SplitImpulseDepth;
 }
-
 BulletScene::~BulletScene() {
     Flush();
     btCollisionObjectArray& objects = _dynamics->getCollisionObjectArray();

@@ -7,6 +7,8 @@
 // one pass over the pair cache serve a whole batch: Bullet on its own scans every pair once or twice for each
 // object that leaves, which adds up when a crusher cuts dozens of cubes in a frame.
 
+#include "engine/physics/PlanarBoxAlgorithm.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -55,6 +57,7 @@ private:
     void SweepPairs(const std::vector<Request*>& touched);
 
     class BatchPairCache;
+    PlanarBoxAlgorithm::CreateFunc _planarBoxes;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<BatchPairCache> _pairCache;

@@ -163,6 +163,9 @@ void Collider::MakeObject(bool trigger) {
 }
 
 void Collider::TearDown() {
+    if (_serial && _role != Role::None) {
+        _physics->RebindSerial(_serial);
+    }
     switch (_role) {
     case Role::Static:
     case Role::Trigger: {

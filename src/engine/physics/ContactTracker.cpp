@@ -11,6 +11,29 @@
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
+namespace {
+
+bool Contains(const std::vector<uint64_t>& sorted, uint64_t serial) {
+    return std::binary_search(sorted.begin(), sorted.end(), serial);
+}
+
+bool MovedIn(const btCollisionObject* object, int step) {
+    return object->getUserIndex2() == step;
+}
+
+} // namespace
+
+void ContactTracker::Forget(uint64_t serial) {
+    _left.push_back(serial);
+}
+
+void ContactTracker::Rebind(uint64_t serial) {
+    _rebound.push_back(serial);
+}
+
+void ContactTracker::MarkMoving(btCollisionObject& object, int step) {
+    object.setUserIndex2(step);
+}
 
 bool ContactTracker::IsCompound(const btCollisionObject* object) {
     return object->getUserIndex() == user_tags::CompoundBody;
@@ -25,19 +48,39 @@ Collider* ContactTracker::PartOf(const btCollisionObject* object, int childIndex
     return childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? parts[childIndex] : nullptr;
 }
 
-void ContactTracker::Add(Collider* a, Collider* b, bool trigger) {
+void ContactTracker::Add(Collider* a, Collider* b, const btCollisionObject* objectA,
+                         const btCollisionObject* objectB, bool trigger) {
     if (!a || !b || a == b) {
         return;
     }
     if (b->_serial < a->_serial) {
         std::swap(a, b);
+        std::swap(objectA, objectB);
     }
-    _current.push_back({a->_serial, b->_serial, a, b, trigger});
+    _current.push_back({a->_serial, b->_serial, a, b, objectA, objectB, trigger});
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher) {
-    _previous.swap(_current);
+void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
+    std::sort(_left.begin(), _left.end());
+    std::sort(_rebound.begin(), _rebound.end());
+    // Pairs of colliders that left end silently; the rest are the previous step's contacts.
+    _previous.clear();
+    for (const Pair& p : _current) {
+        if (_left.empty() || (!Contains(_left, p.serialA) && !Contains(_left, p.serialB))) {
+            _previous.push_back(p);
+        }
+    }
+    _left.clear();
     _current.clear();
+    for (const Pair& p : _previous) {
+        bool rebound = !_rebound.empty() && (Contains(_rebound, p.serialA) || Contains(_rebound, p.serialB));
+        if (!rebound && !MovedIn(p.objectA, step) && !MovedIn(p.objectB, step)) {
+            _current.push_back(p);
+        }
+    }
+    _rebound.clear();
+    const auto carried = static_cast<std::ptrdiff_t>(_current.size());
+
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -47,6 +90,9 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         }
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (!MovedIn(o0, step) && !MovedIn(o1, step)) {
+            continue;
+        }
         // A trigger counts only a real overlap; a solid pair counts any contact point Bullet keeps, which
         // holds steady for a body resting on another.
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
@@ -56,32 +102,31 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             if (trigger && point.getDistance() > 0) {
                 continue;
             }
-            Add(PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), trigger);
+            Add(PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), o0, o1, trigger);
             if (!compound) {
                 // Every point of a plain pair names the same two colliders.
                 break;
             }
         }
     }
-    std::sort(_current.begin(), _current.end());
+    std::sort(_current.begin() + carried, _current.end());
+    std::inplace_merge(_current.begin(), _current.begin() + carried, _current.end());
     _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 }
 
 bool ContactTracker::Live(const Pair& pair) const {
-    return _live.count(pair.serialA) > 0 && _live.count(pair.serialB) > 0;
+    // Only colliders that left while the events were being delivered can be in the list now; it is short.
+    return std::find_if(_left.begin(), _left.end(),
+                        [&](uint64_t s) { return s == pair.serialA || s == pair.serialB; }) == _left.end();
 }
 
 void ContactTracker::Dispatch() {
     std::vector<Event> events;
-    auto velocity = [](Collider* c) {
-        Rigidbody* owner = c->_owner;
+    auto velocity = [](const Collider* c) {
+        const Rigidbody* owner = c->_owner;
         return owner ? owner->_velocityBeforeStep : Vec3{};
     };
-    auto add = [&](const Pair& p, bool enter) {
-        if (Live(p)) {
-            events.push_back({p, enter, velocity(p.a), velocity(p.b)});
-        }
-    };
+    auto add = [&](const Pair& p, bool enter) { events.push_back({p, enter, velocity(p.a), velocity(p.b)}); };
     // Both lists are sorted, so one merge walk finds what ended and what began.
     std::vector<const Pair*> began;
     auto prev = _previous.begin();

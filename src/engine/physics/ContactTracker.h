@@ -1,15 +1,18 @@
 #pragma once
 // Contact events from the difference between this step's touching pairs and the previous step's. Internal to
 // the physics module.
+//
+// A pair whose two objects were both still during a step (asleep, or never moving) cannot have changed, so it
+// is carried over from the previous step without looking at Bullet's manifold again: a settled pile of cubes
+// then costs next to nothing.
 
 #include "engine/core/Math.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
-class btDispatcher;
 class btCollisionObject;
+class btDispatcher;
 
 namespace engine {
 
@@ -17,12 +20,14 @@ class Collider;
 
 class ContactTracker {
 public:
-    // `live` holds the serials of colliders taking part in physics; a pair with a collider that left is
-    // dropped without an Exit.
-    explicit ContactTracker(const std::unordered_set<uint64_t>& live) : _live(live) {}
-
-    // Reads the touching pairs from Bullet's manifolds, right after a step.
-    void Collect(btDispatcher& dispatcher);
+    // The collider left physics: its pairs end without an Exit.
+    void Forget(uint64_t serial);
+    // The collider's Bullet object was replaced (it gained or lost a rigid body): its pairs are read afresh.
+    void Rebind(uint64_t serial);
+    // Marks an object as moving in the coming step, whose number is `step`; unmarked objects were still.
+    static void MarkMoving(btCollisionObject& object, int step);
+    // Reads the touching pairs right after step number `step`.
+    void Collect(btDispatcher& dispatcher, int step);
     // Exit events for pairs that ended, then Enter events for pairs that began, to both objects.
     void Dispatch();
     int TouchingPairs() const { return static_cast<int>(_current.size()); }
@@ -33,6 +38,8 @@ private:
         uint64_t serialB = 0;
         Collider* a = nullptr;
         Collider* b = nullptr;
+        const btCollisionObject* objectA = nullptr;
+        const btCollisionObject* objectB = nullptr;
         bool trigger = false;
         bool operator<(const Pair& o) const {
             return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
@@ -47,15 +54,18 @@ private:
     };
     static bool IsCompound(const btCollisionObject* object);
     static Collider* PartOf(const btCollisionObject* object, int childIndex);
-    void Add(Collider* a, Collider* b, bool trigger);
+    void Add(Collider* a, Collider* b, const btCollisionObject* objectA, const btCollisionObject* objectB,
+             bool trigger);
     bool Live(const Pair& pair) const;
     void Deliver(const Event& event);
     void DeliverTo(const Event& event, Collider& self, Collider& other, Vec3 selfVelocity,
                    Vec3 otherVelocity);
 
-    const std::unordered_set<uint64_t>& _live;
     std::vector<Pair> _previous;
     std::vector<Pair> _current;
+    // Serials that left physics or changed objects since the last Collect.
+    std::vector<uint64_t> _left;
+    std::vector<uint64_t> _rebound;
 };
 
 } // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : _world(world), _dt(world.GetTime().fixedDeltaTime), _shapes(std::make_unique<ShapeCache>()),
-      _scene(std::make_unique<BulletScene>()), _contacts(std::make_unique<ContactTracker>(_liveSerials)) {
+      _scene(std::make_unique<BulletScene>()), _contacts(std::make_unique<ContactTracker>()) {
     _scene->Dynamics().setGravity(ToBullet(_gravity));
 }
 
@@ -39,13 +39,15 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 }
 
 uint64_t PhysicsWorld::JoinSerial() {
-    uint64_t serial = _nextSerial++;
-    _liveSerials.insert(serial);
-    return serial;
+    return _nextSerial++;
 }
 
 void PhysicsWorld::LeaveSerial(uint64_t serial) {
-    _liveSerials.erase(serial);
+    _contacts->Forget(serial);
+}
+
+void PhysicsWorld::RebindSerial(uint64_t serial) {
+    _contacts->Rebind(serial);
 }
 
 void PhysicsWorld::Queue(Collider& collider) {
@@ -160,12 +162,19 @@ void PhysicsWorld::FixedStep(float dt) {
     Flush();
     ApplyConstantForces();
     FollowTriggers();
+    ++_stepCount;
     for (Rigidbody* body : _bodies) {
         body->_velocityBeforeStep = FromBullet(body->_body->getLinearVelocity());
+        if (body->_body->isActive()) {
+            ContactTracker::MarkMoving(*body->_body, _stepCount);
+        }
+    }
+    for (Collider* trigger : _triggers) {
+        ContactTracker::MarkMoving(*trigger->_object, _stepCount);
     }
     _scene->Step(dt);
     ReadBack();
-    _contacts->Collect(_scene->Dispatcher());
+    _contacts->Collect(_scene->Dispatcher(), _stepCount);
     _contacts->Dispatch();
 }
 

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -60,6 +59,8 @@ private:
 
     uint64_t JoinSerial();
     void LeaveSerial(uint64_t serial);
+    // The collider stays in physics but its Bullet object was replaced.
+    void RebindSerial(uint64_t serial);
     void Queue(Collider& collider);
     void Queue(Rigidbody& body);
     void AddBody(Rigidbody& body);
@@ -83,7 +84,7 @@ private:
     bool _writingBack = false;
     int _staticColliders = 0;
     uint64_t _nextSerial = 1;
-    std::unordered_set<uint64_t> _liveSerials;
+    int _stepCount = 0;
     std::unique_ptr<ShapeCache> _shapes;
     std::unique_ptr<BulletScene> _scene;
     std::unique_ptr<ContactTracker> _contacts;

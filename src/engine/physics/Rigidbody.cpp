@@ -248,6 +248,8 @@ void Rigidbody::Join() {
     _body = std::make_unique<btRigidBody>(info);
     _body->setUserPointer(this);
     _body->setUserIndex(user_tags::CompoundBody);
+    // No gyroscopic torque, as in the usual engines: it costs time in every step and a cube has none anyway.
+    _body->setFlags(_body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     ApplyKinematic();
     ApplyDamping();
     ApplyGravity();
@@ -272,6 +274,7 @@ void Rigidbody::Leave() {
     for (Collider* part : parts) {
         part->_role = Collider::Role::None;
         part->_owner = nullptr;
+        _physics->RebindSerial(part->_serial);
         part->MarkDirty();
     }
     _physics->RemoveBody(*this);

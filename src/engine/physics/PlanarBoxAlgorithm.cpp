@@ -1,0 +1,232 @@
+#include "engine/physics/PlanarBoxAlgorithm.h"
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace engine {
+namespace {
+
+struct Flat {
+    btScalar x = 0, y = 0;
+    Flat operator+(Flat o) const { return {x + o.x, y + o.y}; }
+    Flat operator-(Flat o) const { return {x - o.x, y - o.y}; }
+    Flat operator*(btScalar s) const { return {x * s, y * s}; }
+};
+
+btScalar Dot(Flat a, Flat b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+// A box seen from the front: a rectangle in the x-y plane, and the depth range it covers.
+struct Rect {
+    Flat center;
+    Flat axis[2];
+    btScalar half[2];
+    btScalar zMin, zMax;
+};
+
+Rect ToRect(const btBoxShape& box, const btTransform& pose) {
+    const btMatrix3x3& b = pose.getBasis();
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btVector3& o = pose.getOrigin();
+    return {{o.x(), o.y()},
+            {{b[0][0], b[1][0]}, {b[0][1], b[1][1]}},
+            {h.x(), h.y()},
+            o.z() - h.z(),
+            o.z() + h.z()};
+}
+
+// True when the object's local z axis is the world's: it is turned about z alone.
+bool TurnedAboutZOnly(const btCollisionObject& object) {
+    return object.getWorldTransform().getBasis()[2][2] > btScalar(1) - btScalar(1e-6);
+}
+
+// True when the object can move only in the x-y plane and turn only about z, or never moves.
+bool MovesInPlane(const btCollisionObject& object) {
+    if (object.isStaticObject()) {
+        return true;
+    }
+    const btRigidBody* body = btRigidBody::upcast(&object);
+    if (!body || body->isKinematicObject()) {
+        return false;
+    }
+    return body->getLinearFactor().z() == 0 && body->getAngularFactor().x() == 0 &&
+           body->getAngularFactor().y() == 0;
+}
+
+// The largest gap between the rectangles along a's two face normals; negative when they overlap. `normal`
+// gets the face normal of a that points towards b.
+btScalar FaceSeparation(const Rect& a, const Rect& b, int& axis, Flat& normal) {
+    const Flat d = b.center - a.center;
+    btScalar best = -BT_LARGE_FLOAT;
+    for (int k = 0; k < 2; ++k) {
+        const Flat n = a.axis[k];
+        const btScalar along = Dot(d, n);
+        const btScalar reach =
+            b.half[0] * std::fabs(Dot(b.axis[0], n)) + b.half[1] * std::fabs(Dot(b.axis[1], n));
+        const btScalar gap = std::fabs(along) - a.half[k] - reach;
+        if (gap > best) {
+            best = gap;
+            axis = k;
+            normal = along < 0 ? n * btScalar(-1) : n;
+        }
+    }
+    return best;
+}
+
+// Keeps the part of the segment where Dot(normal, p) <= offset.
+int Clip(Flat out[2], const Flat in[2], Flat normal, btScalar offset) {
+    int count = 0;
+    const btScalar d0 = Dot(normal, in[0]) - offset;
+    const btScalar d1 = Dot(normal, in[1]) - offset;
+    if (d0 <= 0) {
+        out[count++] = in[0];
+    }
+    if (d1 <= 0) {
+        out[count++] = in[1];
+    }
+    if (d0 * d1 < 0 && count < 2) {
+        out[count++] = in[0] + (in[1] - in[0]) * (d0 / (d0 - d1));
+    }
+    return count;
+}
+
+// Up to two contact points between the rectangles, reported with body0's box as A and body1's as B.
+void CollideFlat(const Rect& a, const Rect& b, btScalar threshold, btManifoldResult& result) {
+    const btScalar zLow = std::max(a.zMin, b.zMin);
+    const btScalar zHigh = std::min(a.zMax, b.zMax);
+    if (zLow > zHigh) {
+        return;
+    }
+    int axisA = 0, axisB = 0;
+    Flat normalA, normalB;
+    const btScalar gapA = FaceSeparation(a, b, axisA, normalA);
+    if (gapA > threshold) {
+        return;
+    }
+    const btScalar gapB = FaceSeparation(b, a, axisB, normalB);
+    if (gapB > threshold) {
+        return;
+    }
+    // A's face is the reference unless B's is clearly better, so the choice does not flicker between steps.
+    const bool referenceIsB = gapB > btScalar(0.98) * gapA + btScalar(0.001);
+    const Rect& ref = referenceIsB ? b : a;
+    const Rect& inc = referenceIsB ? a : b;
+    const int refAxis = referenceIsB ? axisB : axisA;
+    const Flat n = referenceIsB ? normalB : normalA;
+
+    // The incident face: the one of the other box that faces the reference face most directly.
+    int incAxis = 0;
+    btScalar incSign = 1;
+    btScalar mostOpposed = BT_LARGE_FLOAT;
+    for (int k = 0; k < 2; ++k) {
+        for (btScalar sign : {btScalar(1), btScalar(-1)}) {
+            const btScalar facing = sign * Dot(inc.axis[k], n);
+            if (facing < mostOpposed) {
+                mostOpposed = facing;
+                incAxis = k;
+                incSign = sign;
+            }
+        }
+    }
+    const Flat faceCenter = inc.center + inc.axis[incAxis] * (incSign * inc.half[incAxis]);
+    const Flat along = inc.axis[1 - incAxis] * inc.half[1 - incAxis];
+    const Flat edge[2] = {faceCenter - along, faceCenter + along};
+
+    const Flat side = ref.axis[1 - refAxis];
+    const btScalar sideHalf = ref.half[1 - refAxis];
+    const btScalar centerOnSide = Dot(side, ref.center);
+    Flat once[2];
+    Flat twice[2];
+    if (Clip(once, edge, side, centerOnSide + sideHalf) < 2) {
+        return;
+    }
+    if (Clip(twice, once, side * btScalar(-1), sideHalf - centerOnSide) < 2) {
+        return;
+    }
+    const btScalar z = (zLow + zHigh) * btScalar(0.5);
+    const btScalar faceOffset = Dot(n, ref.center) + ref.half[refAxis];
+    for (const Flat& p : twice) {
+        const btScalar depth = Dot(n, p) - faceOffset;
+        if (depth > threshold) {
+            continue;
+        }
+        // Bullet's normal points from B to A, and its point lies on B.
+        if (referenceIsB) {
+            const btVector3 normal(n.x, n.y, 0);
+            result.addContactPoint(normal, btVector3(p.x, p.y, z) - normal * depth, depth);
+        } else {
+            result.addContactPoint(btVector3(-n.x, -n.y, 0), btVector3(p.x, p.y, z), depth);
+        }
+    }
+}
+
+} // namespace
+
+PlanarBoxAlgorithm::PlanarBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                                       const btCollisionObjectWrapper* body0,
+                                       const btCollisionObjectWrapper* body1)
+    : btActivatingCollisionAlgorithm(info, body0, body1) {
+    if (m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
+        _manifold = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+        _ownManifold = true;
+    }
+}
+
+PlanarBoxAlgorithm::~PlanarBoxAlgorithm() {
+    if (_ownManifold && _manifold) {
+        m_dispatcher->releaseManifold(_manifold);
+    }
+}
+
+void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                          const btCollisionObjectWrapper* body1,
+                                          const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) {
+    if (!_manifold) {
+        return;
+    }
+    resultOut->setPersistentManifold(_manifold);
+    const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
+    const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
+    const btCollisionObject& object0 = *body0->getCollisionObject();
+    const btCollisionObject& object1 = *body1->getCollisionObject();
+    if (TurnedAboutZOnly(object0) && TurnedAboutZOnly(object1) && MovesInPlane(object0) &&
+        MovesInPlane(object1)) {
+        CollideFlat(ToRect(*box0, body0->getWorldTransform()), ToRect(*box1, body1->getWorldTransform()),
+                    _manifold->getContactBreakingThreshold(), *resultOut);
+    } else {
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+        input.m_transformA = body0->getWorldTransform();
+        input.m_transformB = body1->getWorldTransform();
+        btBoxBoxDetector detector(box0, box1);
+        detector.getClosestPoints(input, *resultOut, dispatchInfo.m_debugDraw);
+    }
+    if (_ownManifold) {
+        resultOut->refreshContactPoints();
+    }
+}
+
+void PlanarBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
+    if (_manifold && _ownManifold) {
+        manifoldArray.push_back(_manifold);
+    }
+}
+
+btCollisionAlgorithm*
+PlanarBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                         const btCollisionObjectWrapper* body0,
+                                                         const btCollisionObjectWrapper* body1) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PlanarBoxAlgorithm));
+    return new (memory) PlanarBoxAlgorithm(info, body0, body1);
+}
+
+} // namespace engine

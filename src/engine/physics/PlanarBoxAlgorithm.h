@@ -1,0 +1,42 @@
+#pragma once
+// Box-versus-box contacts for a game played in a plane. Internal to the physics module.
+//
+// Cut cubes move only in the x-y plane and turn only about z. For two such boxes (or a box and a still box,
+// both turned about z alone) the contact is a 2D one: the overlap of two rectangles, with the depth range
+// they share. Two contact points per touching pair then hold a box as firmly as Bullet's four, the solver has
+// half the rows, and the 2D clip costs a fraction of the general 3D box test. Any other pair of boxes goes
+// through Bullet's own box test.
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+
+class btPersistentManifold;
+
+namespace engine {
+
+class PlanarBoxAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    PlanarBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                       const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1);
+    ~PlanarBoxAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifoldArray) override;
+
+    struct CreateFunc : public btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+
+private:
+    btPersistentManifold* _manifold = nullptr;
+    bool _ownManifold = false;
+};
+
+} // namespace engine
