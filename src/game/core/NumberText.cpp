@@ -31,6 +31,12 @@ std::string GroupedTwoDecimalsText(float value) {
     return out + plain.substr(point);
 }
 
+std::string GeneralFloatText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
+}
+
 std::string SevenDigitFloatText(float value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/platform/AdManager.h"
@@ -11,20 +12,9 @@
 #include "game/ui/ComponentAutoBindTool.h"
 #include "game/ui/UIManager.h"
 
-#include <array>
-#include <charconv>
-
 namespace game {
 
 namespace {
-
-// A float's general text form with at most seven significant digits: 42.5 -> "42.5", 1e7 -> "1e+07".
-std::string GeneralFloatText(float value) {
-    std::array<char, 32> buffer{};
-    auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
-    return std::string(buffer.data(), result.ptr);
-}
 
 void SetShown(const engine::Handle<engine::Button>& button, bool shown) {
     if (button) {
