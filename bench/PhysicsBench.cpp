@@ -260,6 +260,65 @@ void BM_BareBulletStepAwake(benchmark::State& state) {
     BareStep(state, true);
 }
 
+// A picture being cut: every iteration gives rigid bodies to 20 more still cubes, bottom rows first, and
+// steps once. The cost includes handing the changes to Bullet (still objects out, bodies in) and the growing
+// rubble.
+void BM_PhysicsCutTwentyCubesAndStep(benchmark::State& state) {
+    World world;
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+    GameObject* floor = GameObject::Create("Floor");
+    floor->GetTransform().SetLocalPosition({40, -0.5f, 0.15f});
+    floor->AddComponent<BoxCollider>()->SetSize({100, 1, 4});
+    GameObject* picture = GameObject::Create("Picture");
+    picture->GetTransform().SetLocalPosition({0, 2, 0});
+    std::vector<GameObject*> cubes;
+    for (Vec3 p : Layout(0).still) {
+        GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
+        cube->GetTransform().SetLocalPosition(p - Vec3{0, PictureBottom, 0});
+        cube->AddComponent<BoxCollider>();
+        cubes.push_back(cube);
+    }
+    physics.FixedStep(Step);
+    size_t next = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 20; ++k) {
+            auto* rb = cubes[next++]->AddComponent<Rigidbody>();
+            rb->SetMass(0.05f);
+            rb->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                               RigidbodyConstraints::FreezeRotationY);
+        }
+        physics.FixedStep(Step);
+    }
+    state.counters["bodies"] = physics.GetCounts().bodies;
+}
+
+// A level reset: all 6,400 cubes of a picture go back to the pool and come out again.
+void BM_PhysicsPictureRecycle(benchmark::State& state) {
+    World world;
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+    GameObject* picture = GameObject::Create("Picture");
+    std::vector<GameObject*> cubes;
+    for (Vec3 p : Layout(0).still) {
+        GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
+        cube->GetTransform().SetLocalPosition(p);
+        cube->AddComponent<BoxCollider>();
+        cubes.push_back(cube);
+    }
+    physics.Flush();
+    for (auto _ : state) {
+        for (GameObject* cube : cubes) {
+            cube->SetActive(false);
+        }
+        physics.Flush();
+        for (GameObject* cube : cubes) {
+            cube->SetActive(true);
+        }
+        physics.Flush();
+    }
+}
+
+BENCHMARK(BM_PhysicsCutTwentyCubesAndStep)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsPictureRecycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStepSettled)
     ->Arg(0)
     ->Arg(500)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <random>
 
 namespace engine {
 namespace {
@@ -238,6 +239,7 @@ void BulletScene::Flush() {
         return;
     }
     std::vector<Request*> touched;
+    std::vector<Request*> additions;
     std::vector<btCollisionObject*> removals;
     for (Request& r : _requests) {
         btCollisionObject& object = *r.object;
@@ -249,23 +251,32 @@ void BulletScene::Flush() {
             }
             continue;
         }
-        if (r.flags & Add) {
-            if (!proxy) {
-                AddToWorld(object, r.group, r.mask);
-            } else if (proxy->m_collisionFilterGroup != r.group || proxy->m_collisionFilterMask != r.mask) {
-                // The broadphase only looks for new pairs when an object moves, so a new filter needs a fresh
-                // entry. Rare (a trigger gaining a body, a body turning kinematic): the slow path will do.
-                _dynamics->removeCollisionObject(&object);
-                AddToWorld(object, r.group, r.mask);
-            } else if (r.flags & Moved) {
-                _dynamics->updateSingleAabb(&object);
-            }
-        } else if (proxy && (r.flags & Moved)) {
+        if ((r.flags & Add) && proxy &&
+            (proxy->m_collisionFilterGroup != r.group || proxy->m_collisionFilterMask != r.mask)) {
+            // The broadphase only looks for new pairs when an object moves, so a new filter needs a fresh
+            // entry. Rare (a trigger gaining a body, a body turning kinematic): the slow path will do.
+            _dynamics->removeCollisionObject(&object);
+            proxy = nullptr;
+        }
+        if ((r.flags & Add) && !proxy) {
+            additions.push_back(&r);
+            continue;
+        }
+        if (proxy && (r.flags & Moved)) {
             _dynamics->updateSingleAabb(&object);
         }
-        if (object.getBroadphaseHandle()) {
+        if (proxy) {
             touched.push_back(&r);
         }
+    }
+    // The broadphase tree grows lopsided when thousands of neighbours arrive row by row, as a picture's cubes
+    // do, and every later insertion then walks deep; in a scrambled (but always the same) order it stays
+    // shallow.
+    std::minstd_rand scramble(1);
+    std::shuffle(additions.begin(), additions.end(), scramble);
+    for (Request* r : additions) {
+        AddToWorld(*r->object, r->group, r->mask);
+        touched.push_back(r);
     }
     SweepPairs(touched);
     _pairCache->SkipProxyScans = true;

@@ -143,8 +143,9 @@ void PhysicsWorld::FollowTriggers() {
 
 void PhysicsWorld::ReadBack() {
     _writingBack = true;
+    Rigidbody::ParentCache cache;
     for (Rigidbody* body : _bodies) {
-        body->ReadBack();
+        body->ReadBack(cache);
     }
     _writingBack = false;
 }

@@ -440,7 +440,7 @@ void Rigidbody::PlaceAtNode() {
     }
 }
 
-void Rigidbody::ReadBack() {
+void Rigidbody::ReadBack(ParentCache& cache) {
     if (_isKinematic) {
         return;
     }
@@ -451,12 +451,21 @@ void Rigidbody::ReadBack() {
         Vec3 position = FromBullet(pose.getOrigin());
         Quat rotation = FromBullet(pose.getRotation());
         Transform& t = GetTransform();
-        Transform* parent = t.Parent();
+        const Transform* parent = t.Parent();
         if (parent == &GetGameObject().GetWorld().Root()) {
             t.SetLocalPose(position, rotation, t.LocalScale());
         } else {
-            t.SetLocalPose(parent->WorldToLocal().MultiplyPoint(position),
-                           (parent->Rotation().Inverse() * rotation).Normalized(), t.LocalScale());
+            if (cache.parent != parent) {
+                cache.parent = parent;
+                cache.toLocal = parent->WorldToLocal();
+                cache.toLocalRotation = parent->Rotation().Inverse();
+            }
+            t.SetLocalPose(cache.toLocal.MultiplyPoint(position),
+                           (cache.toLocalRotation * rotation).Normalized(), t.LocalScale());
+        }
+        if (t.ChildCount() > 0) {
+            // Its children just moved, and one of them may be the next body's parent.
+            cache.parent = nullptr;
         }
     }
     _wasAwake = awake;

@@ -116,7 +116,13 @@ private:
     void ApplyKinematic();
     int Group() const;
     void PlaceAtNode();
-    void ReadBack();
+    // The parent last written under, so bodies that share one (the cut cubes of a picture) share the inverse.
+    struct ParentCache {
+        const Transform* parent = nullptr;
+        Mat4 toLocal;
+        Quat toLocalRotation;
+    };
+    void ReadBack(ParentCache& cache);
 
     float _mass = 1;
     float _drag = 0;

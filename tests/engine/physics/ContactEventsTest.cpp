@@ -110,6 +110,22 @@ TEST_F(ContactEventsTest, ACollisionIsReportedOnceToBothObjectsWithTheOtherSide)
                                                "Floor collision-exit Cube", "Cube collision-exit Floor"}));
 }
 
+TEST_F(ContactEventsTest, AStillColliderMovedOntoASleepingBodyWakesItAndIsReported) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
+    GameObject* cube = Box("Cube", {0, 0.5f, 0});
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    GameObject* pusher = Box("Pusher", {5, 0.5f, 0});
+    Listen(cube);
+    Seconds(3);
+    ASSERT_TRUE(rb->IsSleeping());
+    lines.clear();
+    pusher->GetTransform().SetLocalPosition({0.9f, 0.5f, 0});
+    Seconds(0.5f);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Cube collision-enter Pusher");
+    EXPECT_LT(cube->GetTransform().Position().x, -0.05f) << "pushed out of the way";
+}
+
 TEST_F(ContactEventsTest, DeactivatingTheOtherObjectInsideEnterEndsItsContactsSilently) {
     // Either side may hear the contact first, so try both orders of creation.
     for (bool triggerFirst : {true, false}) {
