@@ -31,6 +31,8 @@ public:
     // Exit events for pairs that ended, then Enter events for pairs that began, to both objects.
     void Dispatch();
     int TouchingPairs() const { return static_cast<int>(_current.size()); }
+    // The collider a Bullet object stands for; for a body built of several, the one at `childIndex`.
+    static Collider* PartOf(const btCollisionObject* object, int childIndex);
 
 private:
     struct Pair {
@@ -53,7 +55,6 @@ private:
         Vec3 velocityB{};
     };
     static bool IsCompound(const btCollisionObject* object);
-    static Collider* PartOf(const btCollisionObject* object, int childIndex);
     void Add(Collider* a, Collider* b, const btCollisionObject* objectA, const btCollisionObject* objectB,
              bool trigger);
     bool Live(const Pair& pair) const;

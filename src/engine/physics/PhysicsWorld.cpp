@@ -7,14 +7,13 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeCache.h"
-#include "engine/physics/UserTags.h"
 
 #include <algorithm>
 
 namespace engine {
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : _world(world), _dt(world.GetTime().fixedDeltaTime), _shapes(std::make_unique<ShapeCache>()),
+    : _dt(world.GetTime().fixedDeltaTime), _shapes(std::make_unique<ShapeCache>()),
       _scene(std::make_unique<BulletScene>()), _contacts(std::make_unique<ContactTracker>()) {
     _scene->Dynamics().setGravity(ToBullet(_gravity));
 }
@@ -199,15 +198,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) {
                 return 0;
             }
             const bool probeIsA = a->getCollisionObject() == probe;
-            const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
-            int index = probeIsA ? indexB : indexA;
-            Collider* c = nullptr;
-            if (other->getUserIndex() == user_tags::Collider) {
-                c = static_cast<Collider*>(other->getUserPointer());
-            } else if (other->getUserIndex() == user_tags::CompoundBody) {
-                const auto& parts = static_cast<const Rigidbody*>(other->getUserPointer())->_shapeParts;
-                c = index >= 0 && static_cast<size_t>(index) < parts.size() ? parts[index] : nullptr;
-            }
+            Collider* c = probeIsA ? ContactTracker::PartOf(b->getCollisionObject(), indexB)
+                                   : ContactTracker::PartOf(a->getCollisionObject(), indexA);
             if (c) {
                 found.push_back(c);
             }

@@ -78,7 +78,6 @@ private:
     void FollowTriggers();
     void ReadBack();
 
-    World& _world;
     Vec3 _gravity{0, -9.81f, 0};
     float _dt;
     bool _writingBack = false;

@@ -320,7 +320,7 @@ void Rigidbody::Reconcile() {
                    _isKinematic ? collision_groups::KinematicMask : collision_groups::DynamicMask);
 }
 
-bool Rigidbody::RebuildShape() {
+void Rigidbody::RebuildShape() {
     std::shared_ptr<btCollisionShape> shape;
     bool single = _parts.size() == 1 && _parts[0]->IsOnObjectOf(*this) && _parts[0]->Center() == Vec3{};
     if (_parts.empty()) {
@@ -343,7 +343,7 @@ bool Rigidbody::RebuildShape() {
         shape = std::shared_ptr<btCollisionShape>(holder, &holder->compound);
     }
     if (shape == _shape && _shapeParts == _parts) {
-        return false;
+        return;
     }
     std::shared_ptr<btCollisionShape> old = std::move(_shape);
     _shape = std::move(shape);
@@ -362,7 +362,6 @@ bool Rigidbody::RebuildShape() {
         _physics->Scene().QueueMoved(*_body);
         WakeUp();
     }
-    return true;
 }
 
 void Rigidbody::ApplyMass() {

@@ -106,7 +106,7 @@ private:
     void MarkDirty();
     // Brings the Bullet side in line with the component; PhysicsWorld calls it between steps.
     void Reconcile();
-    bool RebuildShape();
+    void RebuildShape();
     void AddPart(Collider& part);
     void RemovePart(Collider& part);
     void ApplyMass();
