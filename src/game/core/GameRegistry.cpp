@@ -11,10 +11,13 @@
 #include "game/ui/UIBtnScaleEffect.h"
 #include "game/ui/UIManager.h"
 #include "game/views/FinishView.h"
+#include "game/views/GameSkinItem.h"
+#include "game/views/GameView.h"
 #include "game/views/LevelFinishView.h"
 #include "game/views/OnlineView.h"
 #include "game/views/SettingView.h"
 #include "game/views/SkinBuyView.h"
+#include "game/views/UpgradeLevelText.h"
 
 namespace game {
 
@@ -27,6 +30,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Add<ComponentAutoBindTool>("ComponentAutoBindTool");
     engine::ComponentRegistry::Add<UIBtnScaleEffect>("UIBtnScaleEffect");
     engine::ComponentRegistry::Add<ShowFPS>("ShowFPS");
+    engine::ComponentRegistry::Add<GameView>("GameView");
+    engine::ComponentRegistry::Add<GameSkinItem>("GameSkinItem");
+    engine::ComponentRegistry::Add<UpgradeLevelText>("UpgradeLevelText");
     engine::ComponentRegistry::Add<FinishView>("FinishView");
     engine::ComponentRegistry::Add<LevelFinishView>("LevelFinishView");
     engine::ComponentRegistry::Add<SettingView>("SettingView");
