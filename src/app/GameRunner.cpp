@@ -1,5 +1,6 @@
 #include "app/GameRunner.h"
 
+#include "app/Autoplayer.h"
 #include "app/RunReport.h"
 #include "app/SdkOverlay.h"
 #include "app/UiPresenter.h"
@@ -50,6 +51,20 @@ bool UseOffscreenRenderer(engine::World& world) {
     return true;
 }
 
+// One line per run and per mission, for the demo's reader.
+Autoplayer::Events DemoEvents(RunReport& report) {
+    Autoplayer::Events events;
+    events.RunFinished = [&report](int run, int mission, int cut, int cubes, float gold) {
+        report.CountRunFinished();
+        std::printf("run %d: mission %d, cut %d of %d cubes (%.0f%%), %.0f gold\n", run, mission, cut, cubes,
+                    cubes > 0 ? 100.0 * cut / cubes : 0.0, static_cast<double>(gold));
+    };
+    events.MissionCompleted = [](int mission, int runs) {
+        std::printf("mission %d complete after %d run%s\n", mission, runs, runs == 1 ? "" : "s");
+    };
+    return events;
+}
+
 int RunHeadless(const Options& options) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::World world;
@@ -62,9 +77,16 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     RunReport report;
+    std::unique_ptr<Autoplayer> player;
+    if (options.autoplay) {
+        player = std::make_unique<Autoplayer>(world, options.seed, DemoEvents(report));
+    }
     // Without a frame limit a headless run still ends: ten simulated minutes.
     int frames = options.frames.value_or(60 * 60 * 10);
     for (int i = 0; i < frames; ++i) {
+        if (player) {
+            player->Step();
+        }
         auto start = std::chrono::steady_clock::now();
         world.RunHeadlessFrame();
         report.AddFrame(

@@ -1,0 +1,235 @@
+#include "app/Autoplayer.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UiSystem.h"
+#include "game/data/DataManager.h"
+#include "game/gameplay/CrusherBody.h"
+#include "game/gameplay/GameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/views/FinishView.h"
+#include "game/views/GameView.h"
+#include "game/views/SettingView.h"
+#include "game/views/SkinBuyView.h"
+
+#include <limits>
+
+namespace app {
+
+namespace {
+
+// Frames between two presses: long enough for a screen to change and its press effect to play.
+constexpr int PressInterval = 8;
+// Share of finish screens on which the player takes the video offer.
+constexpr double TakeOfferChance = 0.3;
+
+bool Shown(game::UIName name) {
+    return game::UIManager::GetUIActive(name);
+}
+
+// Views are found in the registry's list of loaded views, the way the game's own screens find each other.
+template <class View>
+View* FindView(game::UIName name) {
+    for (const auto& view : *game::UIManager::_allUI) {
+        if (view && view->UIName == name) {
+            return dynamic_cast<View*>(view.Get());
+        }
+    }
+    return nullptr;
+}
+
+bool Usable(engine::Button* button) {
+    return button && button->GetGameObject().ActiveInHierarchy() && button->IsInteractable();
+}
+
+bool Hidden(const engine::Handle<engine::RectTransform>& node) {
+    return !node || !node->GetGameObject().ActiveInHierarchy();
+}
+
+} // namespace
+
+Autoplayer::Autoplayer(engine::World& world, uint32_t seed, Events events)
+    : _world(world), _random(seed), _events(std::move(events)) {}
+
+bool Autoplayer::Press(engine::Button* button) {
+    if (!Usable(button) || _cooldown > 0) {
+        return false;
+    }
+    _world.System<engine::UiSystem>().Events().Click(*button->GetGameObject().GetRectTransform());
+    _cooldown = PressInterval;
+    return true;
+}
+
+void Autoplayer::Step() {
+    if (game::UIManager::_allUI == std::nullopt) {
+        return;
+    }
+    if (_cooldown > 0) {
+        --_cooldown;
+    }
+    NoticeScreens();
+    if (Shown(game::UIName::OnlineView) || Shown(game::UIName::LevelFinishView)) {
+        return;
+    }
+    if (Shown(game::UIName::SkinBuyView)) {
+        if (auto* view = FindView<game::SkinBuyView>(game::UIName::SkinBuyView)) {
+            Press(view->m_Btn_Select.Get());
+        }
+        return;
+    }
+    if (Shown(game::UIName::SettingView)) {
+        if (auto* view = FindView<game::SettingView>(game::UIName::SettingView)) {
+            Press(view->m_Btn_Close.Get());
+        }
+        return;
+    }
+    if (Shown(game::UIName::FinishView)) {
+        HandleFinish();
+        return;
+    }
+    auto* main = FindView<game::GameView>(game::UIName::GameView);
+    if (!main || !Shown(game::UIName::GameView)) {
+        return;
+    }
+    if (main->CurrentStatus() == game::GameView::Status::Play) {
+        Steer();
+    } else {
+        HandleMenu();
+    }
+}
+
+void Autoplayer::NoticeScreens() {
+    bool finish = Shown(game::UIName::FinishView);
+    game::GameManager* gm = game::GameManager::Registered();
+    game::DataManager* data = game::DataManager::Registered();
+    if (finish && !_finishShown && gm && data) {
+        ++_runs;
+        ++_runsThisMission;
+        if (_events.RunFinished) {
+            _events.RunFinished(_runs, data->DataCenter.Mission, gm->CutCount(), gm->CubeCount(),
+                                gm->LevelReward());
+        }
+    }
+    _finishShown = finish;
+    if (data) {
+        int mission = data->DataCenter.Mission;
+        if (_mission != 0 && mission > _mission) {
+            // The completing run ends on the level-complete screen, not the finish screen: count it too.
+            if (_events.MissionCompleted) {
+                _events.MissionCompleted(_mission, _runsThisMission + 1);
+            }
+            _runsThisMission = 0;
+            _visitedGameUpgrades = false;
+        }
+        _mission = mission;
+    }
+}
+
+void Autoplayer::HandleFinish() {
+    auto* view = FindView<game::FinishView>(game::UIName::FinishView);
+    // The close button shows after a second; until then the player reads the screen.
+    if (!view || !Usable(view->m_Btn_Close.Get()) || _cooldown > 0) {
+        return;
+    }
+    if (std::bernoulli_distribution(TakeOfferChance)(_random)) {
+        if (Press(view->m_Btn_AdMore.Get()) || Press(view->m_Btn_FillTank.Get())) {
+            return;
+        }
+    }
+    Press(view->m_Btn_Close.Get());
+}
+
+bool Autoplayer::BuyAffordableLevelUpgrade() {
+    auto* v = FindView<game::GameView>(game::UIName::GameView);
+    // Fuel and size first: they decide how much of the picture one run can cut.
+    struct Row {
+        engine::Button* buy;
+        const engine::Handle<engine::RectTransform>& block;
+    };
+    const Row rows[] = {{v->m_Btn_Oil.Get(), v->m_Trans_BlockOil},
+                        {v->m_Btn_Size.Get(), v->m_Trans_BlockSize},
+                        {v->m_Btn_Power.Get(), v->m_Trans_BlockPower},
+                        {v->m_Btn_Length.Get(), v->m_Trans_BlockLength}};
+    for (const Row& row : rows) {
+        if (Hidden(row.block) && Press(row.buy)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::BuyAffordableGameUpgrade() {
+    auto* v = FindView<game::GameView>(game::UIName::GameView);
+    struct Row {
+        engine::Button* buy;
+        const engine::Handle<engine::RectTransform>& block;
+    };
+    const Row rows[] = {{v->m_Btn_Fuil.Get(), v->m_Trans_BlockFuil},
+                        {v->m_Btn_Treadmill.Get(), v->m_Trans_BlockTreadmill},
+                        {v->m_Btn_Multiplier.Get(), v->m_Trans_BlockMultiplier}};
+    for (const Row& row : rows) {
+        if (Hidden(row.block) && Press(row.buy)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplayer::HandleMenu() {
+    if (_cooldown > 0) {
+        return;
+    }
+    auto* v = FindView<game::GameView>(game::UIName::GameView);
+    switch (v->CurrentStatus()) {
+    case game::GameView::Status::GameUpgrade:
+        if (!BuyAffordableGameUpgrade()) {
+            _visitedGameUpgrades = true;
+            Press(v->m_Btn_GameUpgradeClose.Get());
+        }
+        return;
+    case game::GameView::Status::Skin:
+        Press(v->m_Btn_SkinClose.Get());
+        return;
+    default:
+        break;
+    }
+    if (BuyAffordableLevelUpgrade()) {
+        return;
+    }
+    if (!_visitedGameUpgrades && Press(v->m_Btn_Upgrades.Get())) {
+        return;
+    }
+    _visitedGameUpgrades = false;
+    Press(v->m_Btn_Play.Get());
+}
+
+void Autoplayer::Steer() {
+    game::GameManager* gm = game::GameManager::Registered();
+    if (!gm || !gm->JoyStick || !gm->Crusher() || !gm->CreatePoint) {
+        return;
+    }
+    engine::Vec3 at = gm->Crusher()->DriveForce()->GetTransform().Position();
+    // The nearest cube still standing in the picture.
+    float best = std::numeric_limits<float>::max();
+    engine::Vec3 target = at;
+    for (engine::Transform* t = gm->CreatePoint->FirstChild(); t; t = t->NextSibling()) {
+        engine::GameObject& cube = t->GetGameObject();
+        if (!cube.ActiveInHierarchy() || cube.GetComponent<engine::Rigidbody>()) {
+            continue;
+        }
+        engine::Vec3 p = t->Position();
+        float d = (p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y);
+        if (d < best) {
+            best = d;
+            target = p;
+        }
+    }
+    engine::Vec2 to{target.x - at.x, target.y - at.y};
+    gm->JoyStick->SetInput(to.Length() > 0.01f ? to.Normalized() : engine::Vec2{0, 0});
+}
+
+} // namespace app
