@@ -9,9 +9,10 @@
 namespace engine {
 namespace {
 
-// Pooled manifolds and contact algorithms: enough for a pile of a few thousand cubes without going to the
-// heap for every new touching pair.
-constexpr int ContactPoolSize = 16384;
+// Pooled manifolds and contact algorithms, about 1 KB a pair and allocated up front: enough for a pile of
+// some two thousand cubes (about four pairs a cube) without going to the heap for every new pair. Past that,
+// Bullet takes the extra ones from the heap.
+constexpr int ContactPoolSize = 8192;
 // Passes of the contact solver per step. Bullet's 10 is more than light cubes need; with fewer than 6 a tall
 // pile trembles and never falls asleep.
 constexpr int SolverIterations = 6;

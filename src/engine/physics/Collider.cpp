@@ -44,6 +44,17 @@ void Collider::Read(FieldReader& reader) {
     Vec3 center = _center;
     reader.Read("center", center);
     SetCenter(center);
+    bool solid = _solidWhenStill;
+    reader.Read("solidWhenStill", solid);
+    SetSolidWhenStill(solid);
+}
+
+void Collider::SetSolidWhenStill(bool solid) {
+    if (solid == _solidWhenStill) {
+        return;
+    }
+    _solidWhenStill = solid;
+    MarkDirty();
 }
 
 void Collider::ShapeChanged() {
@@ -157,7 +168,9 @@ void Collider::MakeObject(bool trigger) {
         _physics->AddTrigger(*this);
     } else {
         _role = Role::Static;
-        _physics->Scene().QueueAdd(*_object, collision_groups::Static, collision_groups::StaticMask);
+        _solidBuilt = _solidWhenStill;
+        _physics->Scene().QueueAdd(*_object, collision_groups::Static,
+                                   _solidWhenStill ? collision_groups::StaticMask : collision_groups::BodyTrigger);
         ++_physics->_staticColliders;
     }
 }
@@ -194,7 +207,9 @@ void Collider::Reconcile() {
     }
     Rigidbody* owner = FindOwner();
     Role role = _isTrigger ? Role::Trigger : (owner ? Role::BodyPart : Role::Static);
-    if (role != _role || (role == Role::BodyPart && owner != _owner)) {
+    // The broadphase filter is fixed when the object is added, so a change of solidity makes it again.
+    bool solidityChanged = _role == Role::Static && _solidBuilt != _solidWhenStill;
+    if (role != _role || (role == Role::BodyPart && owner != _owner) || solidityChanged) {
         TearDown();
     }
     bool reshaped = RefreshShape();

@@ -29,6 +29,11 @@ public:
     void SetIsTrigger(bool trigger);
     // Offset of the shape from its node, in the node's space.
     Vec3 Center() const { return _center; }
+    // While the collider is still (no rigid body on it or above), false lets solid bodies pass through it and
+    // leaves it to the triggers that move with a body. A picture's cubes are like that: a moving crusher finds
+    // them, while cut cubes fall past the ones still standing instead of jamming against them.
+    bool SolidWhenStill() const { return _solidWhenStill; }
+    void SetSolidWhenStill(bool solid);
     void SetCenter(Vec3 center);
     // The rigid body this collider moves with, on its object or above it; null for a still collider.
     Rigidbody* AttachedRigidbody() const;
@@ -67,6 +72,9 @@ private:
     bool IsOnObjectOf(const Rigidbody& body) const;
 
     bool _isTrigger = false;
+    bool _solidWhenStill = true;
+    // The solidity the still object was added to the broadphase with.
+    bool _solidBuilt = true;
     Vec3 _center{};
 
     PhysicsWorld* _physics = nullptr;
