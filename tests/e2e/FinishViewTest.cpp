@@ -5,8 +5,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/ScreenFixture.h"
+#include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/views/GameView.h"
 
 using game::UIManager;
 using game::UIName;
@@ -20,6 +22,11 @@ constexpr const char* Close = "FinishView/Panel/Btn_Close";
 
 class FinishViewTest : public testing_support::ScreenFixture {
 protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        // The skins that finished runs grant are owned already, so no announcement covers the screens here.
+        Record().AllSkin = {1, 3, 5, 7};
+    }
     game::BagDataCenter& Record() { return game::DataManager::I().DataCenter; }
     // What the main screen does when the fuel is spent: the run's gold, already credited, goes along.
     void EndRun(float gold) {
@@ -38,6 +45,15 @@ protected:
         EXPECT_FALSE(Shown(Close));
         RunFrames(1);
         EXPECT_TRUE(Shown(Close)) << "up after one second";
+    }
+    // Holds the stick up until the run ends on the finish screen; false when it has not after a minute.
+    bool DriveUntilOutOfFuel() {
+        for (int frame = 0; frame < 3600 && !UIManager::GetUIActive(UIName::FinishView); ++frame) {
+            game::GameManager::I().JoyStick->SetInput({0, 1});
+            RunFrames(1);
+        }
+        game::GameManager::I().JoyStick->Release();
+        return UIManager::GetUIActive(UIName::FinishView);
     }
     // Declines once the close button has come up.
     void Decline() {
@@ -144,32 +160,6 @@ TEST_F(FinishViewTest, TheGoldVideoCreditsExactlyTwiceTheShownAmountOnceWatched)
     EXPECT_EQ(Events(), Texts{"lv_1_reward"});
 }
 
-TEST_F(FinishViewTest, TheRefillVideoBringsBackTheStickWithoutReturningToTheMainScreen) {
-    EndRun(10);
-    Decline();
-    game::GameManager& gm = game::GameManager::I();
-    gm.ResetGame();
-    gm.BeginGame();
-    int cubes = gm.CubeCount();
-    EndRun(20);
-    ASSERT_TRUE(Shown(FillTank));
-    Sdk->Calls.clear();
-    Tap(FillTank);
-    AnswerVideo("cancelled");
-    EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView));
-    EXPECT_FALSE(JoystickShown());
-
-    AnswerVideo("success");
-    EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
-    EXPECT_TRUE(JoystickShown());
-    EXPECT_EQ(Events(), Texts{"lv_1_reward_FillTank"});
-    EXPECT_FLOAT_EQ(Record().Gold(), 30) << "the refill pays no gold";
-    EXPECT_EQ(gm.CubeCount(), cubes);
-    gm.JoyStick->SetInput({0, 1});
-    RunFrames(10);
-    EXPECT_GT(gm.UseOil, 0) << "the same run burns fuel again";
-}
-
 TEST_F(FinishViewTest, TheRatingPromptComesAsTheRunBeforeAdStartCloses) {
     struct Case {
         const char* adStart;
@@ -200,6 +190,45 @@ TEST_F(FinishViewTest, TheRatingPromptComesAsTheRunBeforeAdStartCloses) {
 
 TEST_F(FinishViewTest, AGoldPayloadOfAnotherTypeIsTheCallersError) {
     EXPECT_THROW(UIManager::Open(UIName::FinishView, 42.5), std::bad_any_cast);
+}
+
+TEST_F(FinishViewTest, ARunOutOfFuelEndsHereAndTheRefillLetsTheSameRunGoOnUntilItEndsAgain) {
+    game::GameManager& gm = game::GameManager::I();
+    // The first start goes straight into a run.
+    ASSERT_TRUE(JoystickShown());
+    ASSERT_TRUE(DriveUntilOutOfFuel());
+    EXPECT_EQ(MoneyText(), "+" + game::GeneralFloatText(gm.LevelReward()) + "$");
+    EXPECT_EQ(gm.UseOil, 0) << "the main screen empties the meter as the run ends";
+    EXPECT_FALSE(JoystickShown());
+    EXPECT_TRUE(Shown(AdMore));
+    Decline();
+    ASSERT_TRUE(UIManager::GetUIActive(UIName::GameView));
+    Tap("GameView/Btn_Play");
+    ASSERT_TRUE(JoystickShown());
+
+    ASSERT_TRUE(DriveUntilOutOfFuel());
+    ASSERT_TRUE(Shown(FillTank));
+    int cut = gm.CutCount();
+    float gold = Record().Gold();
+    Tap(FillTank);
+    AnswerVideo("cancelled");
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView)) << "no reward without the whole video";
+    EXPECT_FALSE(JoystickShown());
+    Sdk->Calls.clear();
+    AnswerVideo("success");
+    EXPECT_EQ(Events(), Texts{"lv_1_reward_FillTank"});
+    EXPECT_EQ(Record().Gold(), gold) << "the refill pays no gold";
+    EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
+    EXPECT_TRUE(JoystickShown());
+    auto* main = Node("GameView")->GetComponent<game::GameView>();
+    EXPECT_EQ(main->CurrentStatus(), game::GameView::Status::Play) << "still the same run";
+    EXPECT_EQ(gm.CutCount(), cut) << "the picture was not rebuilt";
+    EXPECT_EQ(Saved().GameTime, 2);
+
+    ASSERT_TRUE(DriveUntilOutOfFuel()) << "the refilled tank burns down again";
+    EXPECT_EQ(Saved().GameTime, 3) << "a run that ends twice by fuel counts twice";
+    EXPECT_EQ(gm.PlayTime, 3);
+    EXPECT_TRUE(Shown(AdMore));
 }
 
 } // namespace

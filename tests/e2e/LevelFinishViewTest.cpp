@@ -3,6 +3,7 @@
 
 #include "engine/ui/Joystick.h"
 #include "game/ScreenFixture.h"
+#include "game/config/ConfigManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 
@@ -68,6 +69,31 @@ TEST_F(LevelFinishViewTest, RunsOfBothEndScreensAreCountedTogether) {
     RunSeconds(2);
     EXPECT_EQ(Saved().GameTime, 3);
     EXPECT_EQ(Saved().Mission, 3);
+}
+
+TEST_F(LevelFinishViewTest, CuttingEnoughOfThePictureMovesTheRunOnToTheNextMission) {
+    game::GameManager& gm = game::GameManager::I();
+    game::BagDataCenter& record = Record();
+    record.AllSkin = {1, 3, 5, 7};
+    record.UpgradeLevel = {{UpgradeType::Power, 1}, {UpgradeType::Multiplier, 1}};
+    // Gold the run's pop-ups credited.
+    record.ChangeGold(180);
+    // The crusher's work, sped up: the cut count passes the completion threshold.
+    while (gm.MissionProgress() <= game::ConfigManager::I().SOConfig().MissionProgress) {
+        gm.AddCutNum();
+    }
+    RunFrames(1);
+    ASSERT_TRUE(UIManager::GetUIActive(UIName::LevelFinishView));
+    EXPECT_FALSE(gm.JoyStick->GetGameObject().ActiveSelf());
+    RunSeconds(2);
+    EXPECT_FALSE(UIManager::GetUIActive(UIName::LevelFinishView));
+    game::BagDataCenter saved = Saved();
+    EXPECT_EQ(saved.Mission, 2);
+    EXPECT_EQ(saved.Gold(), 0);
+    EXPECT_EQ(saved.UpgradeLevel, (Levels{{UpgradeType::Multiplier, 1}}));
+    EXPECT_EQ(saved.GameTime, 1);
+    EXPECT_TRUE(UIManager::GetUIActive(UIName::GameView));
+    EXPECT_EQ(gm.CutCount(), 0) << "the main screen builds the next mission's picture";
 }
 
 } // namespace

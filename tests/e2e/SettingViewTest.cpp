@@ -24,7 +24,8 @@ class SettingViewTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        UIManager::Open(UIName::SettingView);
+        Tap("GameView/Btn_Setting");
+        ASSERT_TRUE(UIManager::GetUIActive(UIName::SettingView));
     }
     game::BagDataCenter& Record() { return game::DataManager::I().DataCenter; }
     // Taps a switch once the last click sound has ended, so the next one can be heard or not.
@@ -111,7 +112,7 @@ TEST_F(SettingViewTest, ThePagesOpenInTheBrowserAndCloseLeavesTheScreen) {
 TEST_F(SettingViewTest, TheMarksAreRedrawnFromTheRecordAtEveryOpening) {
     Tap(std::string(Panel) + "Btn_Close");
     Record().Sound = false;
-    UIManager::Open(UIName::SettingView);
+    Tap("GameView/Btn_Setting");
     EXPECT_TRUE(Shown(Mark("Sound")));
     EXPECT_FALSE(Shown(Mark("Music")));
 }
