@@ -47,6 +47,16 @@ void Collider::Read(FieldReader& reader) {
     bool solid = _solidWhenStill;
     reader.Read("solidWhenStill", solid);
     SetSolidWhenStill(solid);
+    float friction = _friction;
+    reader.Read("friction", friction);
+    SetFriction(friction);
+}
+
+void Collider::SetFriction(float friction) {
+    _friction = friction < 0 ? 0 : friction;
+    if (_object) {
+        _object->setFriction(_friction);
+    }
 }
 
 void Collider::SetSolidWhenStill(bool solid) {
@@ -162,6 +172,7 @@ void Collider::MakeObject(bool trigger) {
     object->setWorldTransform(WorldPose());
     object->setUserPointer(this);
     object->setUserIndex(user_tags::Collider);
+    object->setFriction(_friction);
     _object = std::move(object);
     if (trigger) {
         _role = Role::Trigger;
@@ -170,7 +181,8 @@ void Collider::MakeObject(bool trigger) {
         _role = Role::Static;
         _solidBuilt = _solidWhenStill;
         _physics->Scene().QueueAdd(*_object, collision_groups::Static,
-                                   _solidWhenStill ? collision_groups::StaticMask : collision_groups::BodyTrigger);
+                                   _solidWhenStill ? collision_groups::StaticMask
+                                                   : collision_groups::BodyTrigger);
         ++_physics->_staticColliders;
     }
 }

@@ -30,9 +30,12 @@ public:
     // Offset of the shape from its node, in the node's space.
     Vec3 Center() const { return _center; }
     // While the collider is still (no rigid body on it or above), false lets solid bodies pass through it and
-    // leaves it to the triggers that move with a body. A picture's cubes are like that: a moving crusher finds
-    // them, while cut cubes fall past the ones still standing instead of jamming against them.
+    // leaves it to the triggers that move with a body. A picture's cubes are like that: a moving crusher
+    // finds them, while cut cubes fall past the ones still standing instead of jamming against them.
     bool SolidWhenStill() const { return _solidWhenStill; }
+    // Surface friction of a still collider (Bullet multiplies the two surfaces' values); low for slides.
+    float Friction() const { return _friction; }
+    void SetFriction(float friction);
     void SetSolidWhenStill(bool solid);
     void SetCenter(Vec3 center);
     // The rigid body this collider moves with, on its object or above it; null for a still collider.
@@ -73,6 +76,7 @@ private:
 
     bool _isTrigger = false;
     bool _solidWhenStill = true;
+    float _friction = 0.5f;
     // The solidity the still object was added to the broadphase with.
     bool _solidBuilt = true;
     Vec3 _center{};
