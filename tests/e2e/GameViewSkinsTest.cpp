@@ -1,0 +1,182 @@
+// The skin list of the main screen on the real skin table: every entry shows how its skin can be had, skins
+// are bought for gold or by video and granted by finished runs, each gain is announced, and none is put on
+// until the player chooses it.
+//
+// The table: 1 Steel (owned from the start), 2 Ruby 1500, 3 Jade after 3 runs, 4 Amber 4000, 5 Ocean after
+// 8 runs, 6 Candy 9000, 7 Lava after 15 runs, 8 Neon 20000.
+
+#include "GameViewFixture.h"
+
+#include "engine/ui/Image.h"
+#include "game/config/ConfigManager.h"
+#include "game/gameplay/CrusherBody.h"
+#include "game/gameplay/ResManager.h"
+#include "game/ui/ComponentAutoBindTool.h"
+#include "game/views/GameSkinItem.h"
+#include "game/views/SkinBuyView.h"
+
+using game::UIManager;
+using game::UIName;
+using Lines = std::vector<std::string>;
+using Ids = std::vector<int>;
+
+namespace {
+
+class GameViewSkinsTest : public testing_support::GameViewFixture {
+protected:
+    GameViewSkinsTest() { StoredRecord = R"({"Gold":1500,"FirstTime":false,"GameTime":1})"; }
+    void SetUp() override {
+        GameViewFixture::SetUp();
+        Press(*View().m_Btn_Skins);
+    }
+    static std::vector<game::GameSkinItem*> Entries() {
+        std::vector<game::GameSkinItem*> out;
+        for (engine::Transform* child : View().m_Trans_SkinPoint->Children()) {
+            out.push_back(child->GetGameObject().GetComponent<game::GameSkinItem>());
+        }
+        return out;
+    }
+    static game::GameSkinItem& Entry(int id) {
+        for (game::GameSkinItem* entry : Entries()) {
+            if (entry->ShownSkin()->Id == id) {
+                return *entry;
+            }
+        }
+        throw std::logic_error("no entry for skin " + std::to_string(id));
+    }
+    // What an entry shows, read from its own bound controls: its line, the video offer with the missing gold,
+    // and "locked" when it cannot be pressed.
+    static std::string EntryState(const game::GameSkinItem& entry) {
+        auto* controls = entry.GetComponent<game::ComponentAutoBindTool>();
+        std::string state = controls->GetBindComponent<engine::Text>(1)->Content;
+        if (controls->GetBindComponent<engine::RectTransform>(2)->GetGameObject().ActiveSelf()) {
+            state += " video " + controls->GetBindComponent<engine::Text>(3)->Content;
+        }
+        if (!entry.GetComponent<engine::Button>()->Interactable) {
+            state += " locked";
+        }
+        return state;
+    }
+    static Lines AllEntryStates() {
+        Lines out;
+        for (game::GameSkinItem* entry : Entries()) {
+            out.push_back(EntryState(*entry));
+        }
+        return out;
+    }
+    static game::SkinBuyView* Announcement() {
+        for (const engine::Handle<game::AbstractUI>& view : *UIManager::_allUI) {
+            if (auto* shown = dynamic_cast<game::SkinBuyView*>(view.Get())) {
+                return shown->GetGameObject().ActiveInHierarchy() ? shown : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    void Select() { Tap("SkinBuyView/Panel/Btn_Select"); }
+    void BuyWithVideo(int id) {
+        ASSERT_TRUE(Entry(id).OffersVideo());
+        Press(Entry(id));
+        ASSERT_EQ(SdkCallCount("ShowVideo"), 1u);
+        Sdk->Calls.clear();
+        AnswerVideo("success");
+    }
+};
+
+TEST_F(GameViewSkinsTest, EveryEntryShowsHowItsSkinCanBeHad) {
+    EXPECT_EQ(AllEntryStates(), (Lines{"UNLOCKED", "1.50K", "Complete 1/3 games! locked", "4K video 2.50K",
+                                       "Complete 1/8 games! locked", "9K video 7.50K",
+                                       "Complete 1/15 games! locked", "20K video 18.50K"}));
+    auto* icon = Entry(4).GetComponent<game::ComponentAutoBindTool>()->GetBindComponent<engine::Image>(0);
+    EXPECT_EQ(icon->Sprite->GetTexture(),
+              game::ResManager::I().LoadSkinIcon(*game::ConfigManager::I().GetSkinById(4)));
+    EXPECT_EQ(icon->GetGameObject().GetRectTransform()->SizeDelta, icon->Sprite->Size()) << "its own size";
+
+    std::vector<game::GameSkinItem*> made = Entries();
+    Press(*View().m_Btn_SkinClose);
+    Press(*View().m_Btn_Skins);
+    EXPECT_EQ(Entries(), made) << "made once, shown again";
+}
+
+TEST_F(GameViewSkinsTest, ASkinBoughtWithTheExactPriceIsAnnouncedButNotPutOn) {
+    Press(Entry(2));
+    EXPECT_EQ(Record().Gold(), 0);
+    EXPECT_EQ(Record().AllSkin, (Ids{1, 2}));
+    EXPECT_EQ(Saved().AllSkin, (Ids{1, 2}));
+    ASSERT_TRUE(Announcement());
+    EXPECT_EQ(Announcement()->Data().Id, 2);
+    EXPECT_EQ(Record().NowSkin, 1);
+    EXPECT_EQ(EntryState(Entry(2)), "UNLOCKED");
+    EXPECT_EQ(EntryState(Entry(4)), "4K video 4K") << "the entries are shown again with the new balance";
+
+    Select();
+    EXPECT_EQ(Record().NowSkin, 2) << "the announcement's button puts it on";
+}
+
+TEST_F(GameViewSkinsTest, PressingAnOwnedSkinPutsItOnAtOnceWithoutRebuildingThePicture) {
+    engine::Transform& firstCube = *Game().CreatePoint->GetChild(0);
+    engine::Vec3 cubeAt = firstCube.LocalPosition();
+    engine::Handle<game::CrusherBody> oldCrusher(Game().Crusher());
+    Press(Entry(1));
+    EXPECT_EQ(Record().NowSkin, 1);
+    EXPECT_EQ(Saved().NowSkin, 1) << "saved again though unchanged";
+    EXPECT_NE(Game().Crusher(), oldCrusher.Get()) << "a new crusher in the skin";
+    EXPECT_EQ(firstCube.LocalPosition(), cubeAt) << "the picture stays as it was";
+    EXPECT_FALSE(Announcement());
+}
+
+TEST_F(GameViewSkinsTest, AVideoTakesTheWholeBalanceTwicePerOpeningAndTooLittleGoldThenBuysNothing) {
+    BuyWithVideo(4);
+    EXPECT_EQ(Record().Gold(), 0);
+    EXPECT_EQ(Record().AllSkin, (Ids{1, 4}));
+    EXPECT_EQ(View().SkinAdTime, 1);
+    ASSERT_TRUE(Announcement());
+    EXPECT_EQ(Announcement()->Data().Id, 4);
+    Select();
+
+    BuyWithVideo(6);
+    EXPECT_EQ(Record().AllSkin, (Ids{1, 4, 6}));
+    Select();
+    EXPECT_EQ(EntryState(Entry(8)), "20K") << "two videos taken since the screen opened";
+    Press(Entry(8));
+    EXPECT_EQ(Record().AllSkin, (Ids{1, 4, 6}));
+    EXPECT_FALSE(Announcement());
+    EXPECT_EQ(SdkCallCount("ShowVideo"), 0u);
+
+    Reopen();
+    Press(*View().m_Btn_Skins);
+    EXPECT_EQ(EntryState(Entry(8)), "20K video 20K") << "a new opening, new videos";
+}
+
+class GameViewRunSkinsTest : public GameViewSkinsTest {
+protected:
+    // Fifteen finished runs: Jade (3), Ocean (8) and Lava (15) are due, none granted yet.
+    GameViewRunSkinsTest() { StoredRecord = R"({"FirstTime":false,"GameTime":15})"; }
+    void SetUp() override { GameViewFixture::SetUp(); }
+};
+
+TEST_F(GameViewRunSkinsTest, SkinsDueForFinishedRunsAreGrantedInTableOrderAtTheOpeningAndEachAnnounced) {
+    EXPECT_EQ(Record().AllSkin, (Ids{1, 3, 5, 7}));
+    EXPECT_EQ(Saved().AllSkin, (Ids{1, 3, 5, 7}));
+    ASSERT_TRUE(Announcement());
+    EXPECT_EQ(Announcement()->Data().Id, 7) << "the last one stays on display";
+    EXPECT_EQ(Record().NowSkin, 1);
+    Select();
+    Press(*View().m_Btn_Skins);
+    EXPECT_EQ(EntryState(Entry(5)), "UNLOCKED");
+    EXPECT_EQ(EntryState(Entry(2)), "1.50K video 1.50K") << "a priced skin is never granted";
+}
+
+TEST_F(GameViewRunSkinsTest, ASkinIsGrantedAtTheOpeningAfterTheRunThatReachesItsCount) {
+    Select();
+    Record().AllSkin = {1};
+    Record().GameTime = 2;
+    Reopen();
+    EXPECT_EQ(Record().AllSkin, (Ids{1}));
+    EXPECT_FALSE(Announcement());
+    Record().GameTime = 3;
+    Reopen();
+    EXPECT_EQ(Record().AllSkin, (Ids{1, 3}));
+    EXPECT_EQ(Announcement()->Data().Id, 3);
+}
+
+} // namespace
