@@ -83,7 +83,8 @@ public:
         for (Vec3 p : layout.still) {
             GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
             cube->GetTransform().SetLocalPosition(p - Vec3{0, PictureBottom, 0});
-            cube->AddComponent<BoxCollider>();
+            // As the game's cube template has it: cut cubes fall past the standing ones.
+            cube->AddComponent<BoxCollider>()->SetSolidWhenStill(false);
         }
         // Cut cubes stay children of the picture, as the game leaves them.
         for (Vec3 p : layout.cut) {
@@ -275,7 +276,7 @@ void BM_PhysicsCutTwentyCubesAndStep(benchmark::State& state) {
     for (Vec3 p : Layout(0).still) {
         GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
         cube->GetTransform().SetLocalPosition(p - Vec3{0, PictureBottom, 0});
-        cube->AddComponent<BoxCollider>();
+        cube->AddComponent<BoxCollider>()->SetSolidWhenStill(false);
         cubes.push_back(cube);
     }
     physics.FixedStep(Step);

@@ -58,27 +58,33 @@ public:
     Rigidbody();
     ~Rigidbody() override;
 
+    // Every property can be set at any time, right after AddComponent included; it counts from then on.
     float Mass() const { return _mass; }
     void SetMass(float mass);
     // Linear drag: each step the velocity is scaled by 1 - drag * dt (never below zero).
     float Drag() const { return _drag; }
     void SetDrag(float drag);
+    // The same for the spin.
     float AngularDrag() const { return _angularDrag; }
     void SetAngularDrag(float drag);
+    // Whether the world's gravity pulls this body.
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool use);
     // A kinematic body follows its transform and pushes dynamic bodies without being pushed.
     bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool kinematic);
+    // Axes along and about which the body may not move.
     RigidbodyConstraints Constraints() const { return _constraints; }
     void SetConstraints(RigidbodyConstraints constraints);
 
+    // Metres per second in world axes.
     Vec3 Velocity() const;
     // Locked axes keep a zero velocity.
     void SetVelocity(Vec3 velocity);
     // Radians per second about the world axes.
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 velocity);
+    // Pushes through the centre of mass; forces add up until the next step, the instant modes act at once.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
     // Pose of the body in the simulation, which the transform follows after every step.
@@ -86,6 +92,7 @@ public:
     Quat Rotation() const;
     // A body at rest long enough sleeps until something touches it or a force wakes it.
     bool IsSleeping() const;
+    // Wakes the body and, at the next step, everything resting with it.
     void WakeUp();
 
     void Read(FieldReader& reader) override;
