@@ -3,6 +3,7 @@
 
 #include "game/ScreenFixture.h"
 #include "game/data/DataManager.h"
+#include "game/views/GameSettings.h"
 
 #include <functional>
 
@@ -99,11 +100,8 @@ TEST_F(SettingViewTest, TheClickSoundFollowsTheSoundFlagAsItWasBeforeTheClick) {
 TEST_F(SettingViewTest, ThePagesOpenInTheBrowserAndCloseLeavesTheScreen) {
     Tap(std::string(Panel) + "Btn_PrivacyPolicy");
     Tap(std::string(Panel) + "Btn_UserAgreement");
-    ASSERT_EQ(OpenedUrls.size(), 2u);
-    EXPECT_NE(OpenedUrls[0], OpenedUrls[1]);
-    for (const std::string& url : OpenedUrls) {
-        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
-    }
+    EXPECT_EQ(OpenedUrls, (std::vector<std::string>{game::GameSettings::PrivacyPolicyUrl,
+                                                    game::GameSettings::UserAgreementUrl}));
     EXPECT_TRUE(UIManager::GetUIActive(UIName::SettingView));
     Tap(std::string(Panel) + "Btn_Close");
     EXPECT_FALSE(UIManager::GetUIActive(UIName::SettingView));

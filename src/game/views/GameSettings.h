@@ -11,6 +11,9 @@ struct GameSettings {
     static constexpr int GrantSkinsPresses = 3;
     // What the grant credits; the balance cap leaves it at the maximum.
     static constexpr float GrantGold = 1e9f;
+    // The pages the settings screen opens in the device's browser.
+    static constexpr const char* PrivacyPolicyUrl = "https://gridmill.example/privacy";
+    static constexpr const char* UserAgreementUrl = "https://gridmill.example/terms";
 };
 
 } // namespace game

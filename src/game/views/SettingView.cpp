@@ -1,13 +1,13 @@
 #include "game/views/SettingView.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/data/DataManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/ui/ComponentAutoBindTool.h"
 #include "game/ui/UIManager.h"
+#include "game/views/GameSettings.h"
 
 namespace game {
 
@@ -60,9 +60,9 @@ void SettingView::OnBtnClick(engine::Button* button) {
     } else if (m_Btn_Close == button) {
         UIManager::Notif(UIName, UIinfo::CloseView);
     } else if (m_Btn_PrivacyPolicy == button) {
-        engine::Application::OpenURL(PrivacyPolicyUrl);
+        engine::Application::OpenURL(GameSettings::PrivacyPolicyUrl);
     } else if (m_Btn_UserAgreement == button) {
-        engine::Application::OpenURL(UserAgreementUrl);
+        engine::Application::OpenURL(GameSettings::UserAgreementUrl);
     }
 }
 
@@ -71,11 +71,6 @@ void SettingView::ShowBtnIcon() {
     ShowMark(m_Trans_Music, !record.Music);
     ShowMark(m_Trans_Sound, !record.Sound);
     ShowMark(m_Trans_Vibrate, !record.Vibrate);
-}
-
-void SettingView::Read(engine::FieldReader& reader) {
-    reader.Read("PrivacyPolicyUrl", PrivacyPolicyUrl);
-    reader.Read("UserAgreementUrl", UserAgreementUrl);
 }
 
 } // namespace game

@@ -1,13 +1,11 @@
 #pragma once
 // The settings screen: music, sound and vibration switches with their off marks, the privacy-policy and
-// user-agreement pages, and a close button. The switches change the player record in memory only; they reach
-// the save file with the record's next save.
+// user-agreement pages (GameSettings), and a close button. The switches change the player record in memory
+// only; they reach the save file with the record's next save.
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/ui/AbstractUI.h"
-
-#include <string>
 
 namespace game {
 
@@ -24,19 +22,12 @@ public:
     engine::Handle<engine::Button> m_Btn_UserAgreement;
     engine::Handle<engine::Button> m_Btn_Close;
 
-    // The two pages, absolute web addresses supplied with the game in the view's template.
-    std::string PrivacyPolicyUrl = "https://gridmill.example/privacy";
-    std::string UserAgreementUrl = "https://gridmill.example/terms";
-
     void GetBindComponents(engine::GameObject& go) override;
     // OpenView redraws the marks; everything else is left to the registry.
     void Notif(UIinfo info, std::any data) override;
     void OnBtnClick(engine::Button* button) override;
     // Shows each off mark exactly while its flag is false.
     void ShowBtnIcon();
-
-    // "PrivacyPolicyUrl", "UserAgreementUrl".
-    void Read(engine::FieldReader& reader) override;
 };
 
 } // namespace game
