@@ -1,14 +1,11 @@
-// The road of a cube on the real level: picture built, vehicle steered over it, cubes cut, fallen, turned
-// into gold at the trigger and returned to the pool.
+// The road of a cube on the real level: the picture is built, the crusher is steered over it, cubes are cut,
+// fall, turn into gold at the trigger and go back to the pool.
 
-#include "engine/core/ObjectPool.h"
-#include "engine/core/Texture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Joystick.h"
 #include "game/config/ConfigManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/AddGold.h"
-#include "game/gameplay/CrusherBody.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ResManager.h"
 #include "support/GameFixture.h"
@@ -24,9 +21,10 @@ class LevelRoadTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        // The first frame runs the start-up sequence.
+        // The first frame runs the start-up sequence; a first start goes straight into a run.
         RunFrames(1);
     }
+
     int OpaqueSampledPixels() {
         const GameTuning& tuning = ConfigManager::I().SOConfig();
         auto pic = ResManager::I().LoadPic(*ConfigManager::I().GetMissionById(1));
@@ -38,54 +36,89 @@ protected:
         }
         return count;
     }
+
+    // Adds the value of every gold pop-up that appeared since the last call.
+    void CountNewPopUps() {
+        std::set<uint64_t> active;
+        for (const auto& object : world.Objects()) {
+            if (auto* gold = object->GetComponent<AddGold>(); gold && object->ActiveInHierarchy()) {
+                active.insert(object->Id());
+                if (!_activeLastFrame.count(object->Id())) {
+                    popped += gold->value;
+                    ++popUps;
+                }
+            }
+        }
+        _activeLastFrame = std::move(active);
+    }
+
+    struct Cubes {
+        int standing = 0, cut = 0, cutAndReturned = 0;
+    };
+    Cubes CountCubes() {
+        Cubes c;
+        for (const auto& object : world.Objects()) {
+            if (object->Name() != "Cube") {
+                continue;
+            }
+            bool body = object->GetComponent<engine::Rigidbody>() != nullptr;
+            c.standing += !body && object->ActiveInHierarchy();
+            c.cut += body;
+            c.cutAndReturned += body && !object->ActiveSelf();
+        }
+        return c;
+    }
+
+    double popped = 0;
+    int popUps = 0;
+
+private:
+    std::set<uint64_t> _activeLastFrame;
 };
 
 TEST_F(LevelRoadTest, ACubeGoesFromThePictureThroughTheCrusherToGold) {
     GameManager& gm = GameManager::I();
     BagDataCenter& record = DataManager::I().DataCenter;
-    gm.ResetGame();
-    gm.BeginGame();
+    ASSERT_TRUE(gm.JoyStick->GetGameObject().ActiveSelf()) << "a first start begins a run at once";
     ASSERT_EQ(gm.CubeCount(), OpaqueSampledPixels());
     EXPECT_EQ(gm.CutCount(), 0);
-    float goldBefore = record.Gold();
+    EXPECT_EQ(CountCubes().standing, gm.CubeCount());
+    const float goldBefore = record.Gold();
+    const float flurRadio = ConfigManager::I().SOConfig().FlurRadio;
 
-    // Sum the pop-ups' values as they appear.
-    double popped = 0;
-    // Steer up into the picture, then sweep left and right across it.
-    int frame = 0;
-    auto path = [&]() -> engine::Vec2 {
-        int f = frame++;
-        if (f < 120) {
-            return {0, 1};
-        }
-        return {std::sin(f * 0.02f) > 0 ? 1.0f : -1.0f, 0.35f * std::cos(f * 0.013f)};
-    };
+    // Up into the picture, then sweep from side to side at part deflection.
     double fuel = 0;
     float lastProgress = 0;
-    bool progressRose = false;
-    for (int i = 0; i < 1500; ++i) {
-        engine::Vec2 dir = path();
+    int rises = 0;
+    for (int f = 0; f < 900; ++f) {
+        engine::Vec2 dir =
+            f < 90 ? engine::Vec2{0, 1} : engine::Vec2{std::sin(f * 0.03f) > 0 ? 0.9f : -0.9f, 0.2f};
         gm.JoyStick->SetInput(dir);
-        fuel += gm.JoyStick->Direction().Length() * ConfigManager::I().SOConfig().FlurRadio;
+        fuel += gm.JoyStick->Direction().Length() * flurRadio;
         RunFrames(1);
-        progressRose = progressRose || gm.MissionProgress() > lastProgress;
+        CountNewPopUps();
+        rises += gm.MissionProgress() > lastProgress;
         lastProgress = gm.MissionProgress();
-        for (engine::GameObject* root : world.RootObjects()) {
-            (void)root;
-        }
     }
-    (void)popped;
-    EXPECT_TRUE(progressRose);
-    EXPECT_GT(gm.CutCount(), 50) << "the sweep cuts a good part of the picture";
-    EXPECT_LE(gm.CutCount(), gm.CubeCount());
-    EXPECT_NEAR(gm.UseOil, fuel, 1e-3 * fuel) << "fuel is |direction| x FlurRadio a frame";
+    EXPECT_NEAR(gm.UseOil, fuel, 1e-3 * fuel) << "fuel used is |direction| x FlurRadio every frame";
+    EXPECT_GT(rises, 10) << "the progress rises as cubes are cut";
+    EXPECT_GT(gm.CutCount(), gm.CubeCount() / 10) << "the sweep cuts a good part of the picture";
 
-    // Let the cut cubes slide to the gold.
+    // Let the cut cubes slide down to the gold.
     gm.JoyStick->Release();
-    RunFrames(600);
-    EXPECT_GT(gm.LevelReward(), 0);
-    EXPECT_FLOAT_EQ(record.Gold() - goldBefore, gm.LevelReward())
-        << "every pop-up credits the record and the run";
+    for (int f = 0; f < 900; ++f) {
+        RunFrames(1);
+        CountNewPopUps();
+    }
+    Cubes cubes = CountCubes();
+    EXPECT_EQ(cubes.cut, gm.CutCount()) << "every cut cube is counted, and counted once";
+    EXPECT_EQ(cubes.standing, gm.CubeCount() - gm.CutCount());
+    EXPECT_GT(cubes.cutAndReturned, gm.CutCount() / 4)
+        << "cut cubes reach the gold trigger and go back to the pool";
+    EXPECT_GT(popUps, 0);
+    EXPECT_FLOAT_EQ(gm.LevelReward(), static_cast<float>(popped)) << "the run's reward is the pop-ups' sum";
+    EXPECT_FLOAT_EQ(record.Gold() - goldBefore, gm.LevelReward()) << "each pop-up credits the record too";
+    EXPECT_FLOAT_EQ(gm.MissionProgress(), static_cast<float>(gm.CutCount()) / gm.CubeCount());
 }
 
 } // namespace
