@@ -206,7 +206,7 @@ TEST_F(RigidbodyTest, ABodyRestingOnAColliderThatGoesAwayWakesAndFalls) {
     };
     for (const Case& c : cases) {
         World fresh;
-        GameObject* floor = Box("Floor", {0, -10.5f, 0}, {10, 1, 10});
+        Box("Floor", {0, -10.5f, 0}, {10, 1, 10});
         GameObject* support = Box("Support", {0, 0, 0});
         GameObject* cube = Box("Cube", {0, 1, 0});
         Rigidbody* rb = cube->AddComponent<Rigidbody>();
@@ -219,7 +219,6 @@ TEST_F(RigidbodyTest, ABodyRestingOnAColliderThatGoesAwayWakesAndFalls) {
             fresh.RunHeadlessFrame();
         }
         EXPECT_LT(cube->GetTransform().Position().y, -1.0f) << c.name;
-        (void)floor;
     }
 }
 
