@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ScreenFixture.h"
+#include "game/config/ConfigManager.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/views/GameView.h"
@@ -36,6 +37,23 @@ protected:
     }
     static game::BagDataCenter& Record() { return game::DataManager::I().DataCenter; }
     static game::GameManager& Game() { return game::GameManager::I(); }
+
+    // The real table's row for one level of an upgrade; the tests read prices and effects from it, so they
+    // hold whatever the tables are tuned to.
+    static const game::UpgradeData& UpgradeRow(game::UpgradeType type, int level) {
+        for (const game::UpgradeData& row : game::ConfigManager::I().UpgradeTable().dataArray) {
+            if (row.Type == static_cast<int>(type) && row.Level == level) {
+                return row;
+            }
+        }
+        throw std::logic_error("the upgrade table has no such level");
+    }
+    // What the next level costs when the upgrade is at `level`.
+    static float Price(game::UpgradeType type, int level) { return UpgradeRow(type, level).Gold; }
+    static std::string Money(float gold) { return game::DataManager::GetShowMoney(gold); }
+    static const game::MissionData& Mission(int id) { return *game::ConfigManager::I().GetMissionById(id); }
+    // Sets the balance through the gold rule, as a pop-up or a reward would change it.
+    static void SetGold(float gold) { Record().ChangeGold(gold - Record().Gold()); }
 
     // A tap at the centre of a control, handled at the start of the next frame, which this runs.
     void Press(const engine::Component& control) {

@@ -11,9 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/NumberText.h"
 #include "game/gameplay/GoldTrigger.h"
 
-#include <cmath>
+#include <algorithm>
 
 using game::GameView;
 using game::UIManager;
@@ -68,6 +69,17 @@ protected:
             Game().AddCutNum();
         }
     }
+    // The tank (the Fuil effect) and the fuel a run may burn (the Oil effect, at most the tank), in whole
+    // units.
+    static int Effect(game::UpgradeType type) {
+        return static_cast<int>(game::ConfigManager::I().FindUpgradeByType(type)->Parm);
+    }
+    static float Capacity() { return static_cast<float>(Effect(game::UpgradeType::Fuil)); }
+    static float Usable() {
+        return static_cast<float>(std::min(Effect(game::UpgradeType::Oil), Effect(game::UpgradeType::Fuil)));
+    }
+    // The fuel left below which the warning shows.
+    static float WarningLevel() { return game::ConfigManager::I().SOConfig().FlurTipPercent * Capacity(); }
     float FuelHeight() const { return View().m_Trans_Fuel->SizeDelta.y; }
     float TankHeight() const { return View().m_Trans_FuelBg->SizeDelta.y; }
 };
@@ -105,12 +117,13 @@ TEST_F(GameViewRunTest, BeforeTheFirstFinishedRunThereAreNoTabs) {
 
 TEST_F(GameViewRunTest, TheRunEndsOnlyOnceTheFuelUsedPassesTheUsableFuel) {
     Play();
-    Game().UseOil = 900;
+    ASSERT_LT(Usable(), Capacity()) << "the level-0 allowance is smaller than the tank";
+    Game().UseOil = Usable();
     RunFrames(1);
     EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView)) << "exactly all of it still runs";
-    EXPECT_EQ(Game().UseOil, 900);
+    EXPECT_EQ(Game().UseOil, Usable());
     EXPECT_EQ(FuelHeight(), 0);
-    Game().UseOil = 900.5f;
+    Game().UseOil = Usable() + 0.5f;
     RunFrames(1);
     EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView));
     EXPECT_EQ(Game().UseOil, 0) << "cleared as the run ends";
@@ -141,21 +154,21 @@ TEST_F(GameViewRunTest, TheMissionCompletesPastTheThresholdAndItsScreenOpensOnce
 
 TEST_F(GameViewRunTest, TheGaugeShowsTheTankAndTheFuelLeftAndWarnsBelowItsShareOfTheTank) {
     Play();
-    EXPECT_EQ(TankHeight(), 1200);
-    EXPECT_EQ(FuelHeight(), 900);
-    Game().UseOil = 720;
+    EXPECT_EQ(TankHeight(), Capacity());
+    EXPECT_EQ(FuelHeight(), Usable());
+    Game().UseOil = Usable() - WarningLevel() - 1;
     RunFrames(1);
-    EXPECT_EQ(FuelHeight(), 180);
-    EXPECT_FALSE(On(*View().m_Trans_FuelTip)) << "180 of 1200 is exactly the warning share";
-    Game().UseOil = 721;
+    EXPECT_FLOAT_EQ(FuelHeight(), WarningLevel() + 1);
+    EXPECT_FALSE(On(*View().m_Trans_FuelTip));
+    Game().UseOil = Usable() - WarningLevel() + 1;
     RunFrames(1);
     EXPECT_TRUE(On(*View().m_Trans_FuelTip));
 
-    Game().UseOil = 901;
+    Game().UseOil = Usable() + 1;
     RunFrames(1);
     ASSERT_TRUE(UIManager::GetUIActive(UIName::FinishView));
     float fuelShown = FuelHeight();
-    Game().UseOil = 100;
+    Game().UseOil = 1;
     Game().AddCutNum();
     RunFrames(1);
     EXPECT_EQ(FuelHeight(), fuelShown) << "the gauge keeps its heights under the finish screen";
@@ -166,20 +179,28 @@ TEST_F(GameViewRunTest, TheGaugeShowsTheTankAndTheFuelLeftAndWarnsBelowItsShareO
 
 class GameViewBigAllowanceTest : public GameViewRunTest {
 protected:
-    // Oil level 2 allows 1400, more than the 1200 the level-0 tank holds.
-    GameViewBigAllowanceTest() {
-        StoredRecord = R"({"FirstTime":false,"GameTime":1,"UpgradeLevel":{"Oil":2}})";
+    // The first Oil level whose allowance is larger than the level-0 tank.
+    void SetUp() override {
+        GameViewRunTest::SetUp();
+        float tank = UpgradeRow(game::UpgradeType::Fuil, 0).Parm;
+        for (int level = 0;; ++level) {
+            if (UpgradeRow(game::UpgradeType::Oil, level).Parm > tank) {
+                Record().UpgradeLevel[game::UpgradeType::Oil] = level;
+                Reopen();
+                return;
+            }
+        }
     }
 };
 
 TEST_F(GameViewBigAllowanceTest, TheTankLimitsAnAllowanceLargerThanItself) {
     Play();
-    EXPECT_EQ(FuelHeight(), 1200);
-    Game().UseOil = 1200;
+    EXPECT_EQ(FuelHeight(), Capacity());
+    Game().UseOil = Capacity();
     RunFrames(1);
     EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
-    EXPECT_TRUE(On(*View().m_Trans_FuelTip));
-    Game().UseOil = 1201;
+    EXPECT_TRUE(On(*View().m_Trans_FuelTip)) << "the warning is taken against the tank";
+    Game().UseOil = Capacity() + 1;
     RunFrames(1);
     EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView));
 }
@@ -241,9 +262,11 @@ protected:
 TEST_F(GameViewUpgradedLevelTest, TheTankModelRisesWithTheTankAndTheMultiplierFloatsOverTheGold) {
     const game::GameTuning& tuning = game::ConfigManager::I().SOConfig();
     engine::Vec3 tank = Game().YouXiang->Position();
-    EXPECT_FLOAT_EQ(tank.y, tuning.YouXiangBeginY + tuning.YouXiangGapY * 2300);
-    EXPECT_EQ(TankHeight(), 2300);
-    EXPECT_EQ(View().m_Txt_GoldCreate->Content, "X1.5");
+    float tankSize = UpgradeRow(game::UpgradeType::Fuil, 2).Parm;
+    EXPECT_FLOAT_EQ(tank.y, tuning.YouXiangBeginY + tuning.YouXiangGapY * tankSize);
+    EXPECT_EQ(TankHeight(), tankSize);
+    EXPECT_EQ(View().m_Txt_GoldCreate->Content,
+              "X" + game::GeneralFloatText(UpgradeRow(game::UpgradeType::Multiplier, 1).Parm));
 
     engine::Vec3 gold = Game().GoldTrigger->CreateGoldPoint->Position();
     // Placed in the update, from where the camera was left after the frame before.

@@ -1,10 +1,7 @@
 // The upgrade cards of the main screen on the real tables: the four states a card can show, the video offer
 // that only the card last tried with gold makes, at most twice per group between two openings, what each
-// button reports, and the hidden gold grant.
-//
-// Level-0 prices on the real table: Length 600, Oil 150, Power 200, Size 250, Treadmill 400, Fuil 300,
-// Multiplier 800; the next levels of Oil cost 270 and 390, of Power 380 and 560, of Size 470, of
-// Treadmill 900.
+// button reports, and the hidden gold grant. Prices and limits are read from the tables, so the tests hold
+// however the game is tuned.
 
 #include "GameViewFixture.h"
 
@@ -18,49 +15,76 @@ namespace {
 
 class GameViewUpgradesTest : public testing_support::GameViewFixture {
 protected:
-    // Mission 1 limits Size to level 2, which this player has; the tabs are open after one finished run.
-    GameViewUpgradesTest() {
-        StoredRecord = R"({"Gold":350,"Mission":1,"FirstTime":false,"GameTime":1,"UpgradeLevel":{"Size":2}})";
-    }
+    // Back on mission 1 after one finished run, so the tabs are open.
+    GameViewUpgradesTest() { StoredRecord = R"({"Mission":1,"FirstTime":false,"GameTime":1})"; }
+    static int Level(UpgradeType type) { return game::DataManager::I().GetLevel(type); }
 };
 
 TEST_F(GameViewUpgradesTest, EachCardShowsWhetherItIsAffordableOutOfReachOnOfferOrAtItsMaximum) {
-    EXPECT_EQ(RowState(UpgradeType::Length), "600 blocked");
-    EXPECT_EQ(RowState(UpgradeType::Oil), "150");
-    EXPECT_EQ(RowState(UpgradeType::Power), "200");
+    Record().UpgradeLevel[UpgradeType::Size] = Mission(1).Size;
+    float oil = Price(UpgradeType::Oil, 0), power = Price(UpgradeType::Power, 0);
+    SetGold(oil + power);
+    ASSERT_GT(Price(UpgradeType::Length, 0), oil + power) << "the table leaves the saw out of reach";
+    ASSERT_GT(Price(UpgradeType::Oil, 1), power);
+    Reopen();
+    EXPECT_EQ(RowState(UpgradeType::Length), Money(Price(UpgradeType::Length, 0)) + " blocked");
+    EXPECT_EQ(RowState(UpgradeType::Oil), Money(oil));
     EXPECT_EQ(RowState(UpgradeType::Size), "MAX blocked");
-    EXPECT_EQ(RowState(UpgradeType::Treadmill), "400 blocked") << "hidden cards are kept up to date too";
-    EXPECT_EQ(RowState(UpgradeType::Fuil), "300");
 
     PressRow(UpgradeType::Oil);
-    EXPECT_EQ(Record().Gold(), 200);
-    EXPECT_EQ(RowState(UpgradeType::Oil), "270 blocked video 70") << "the card just bought, now short";
-    EXPECT_EQ(RowState(UpgradeType::Power), "200") << "a balance equal to the price buys";
-    EXPECT_EQ(RowState(UpgradeType::Length), "600 blocked") << "no offer on a card not tried with gold";
+    EXPECT_EQ(Record().Gold(), power);
+    float nextOil = Price(UpgradeType::Oil, 1);
+    EXPECT_EQ(RowState(UpgradeType::Oil), Money(nextOil) + " blocked video " + Money(nextOil - power))
+        << "the card just bought, now short";
+    EXPECT_EQ(RowState(UpgradeType::Power), Money(power)) << "a balance equal to the price buys";
+    EXPECT_EQ(RowState(UpgradeType::Length), Money(Price(UpgradeType::Length, 0)) + " blocked")
+        << "no offer on a card not tried with gold";
 
     PressRow(UpgradeType::Power);
     EXPECT_EQ(Record().Gold(), 0);
-    EXPECT_EQ(game::DataManager::I().GetLevel(UpgradeType::Power), 1);
-    EXPECT_EQ(RowState(UpgradeType::Power), "380 blocked video 380");
-    EXPECT_EQ(RowState(UpgradeType::Oil), "270 blocked") << "only the last card tried offers a video";
+    EXPECT_EQ(Level(UpgradeType::Power), 1);
+    float nextPower = Price(UpgradeType::Power, 1);
+    EXPECT_EQ(RowState(UpgradeType::Power), Money(nextPower) + " blocked video " + Money(nextPower));
+    EXPECT_EQ(RowState(UpgradeType::Oil), Money(nextOil) + " blocked") << "only the last card tried offers";
+}
+
+TEST_F(GameViewUpgradesTest, TheInGameCardsAreKeptUpToDateWhileTheirPanelIsHidden) {
+    float tank = Price(UpgradeType::Fuil, 0);
+    SetGold(tank);
+    ASSERT_GT(Price(UpgradeType::Treadmill, 0), tank);
+    Reopen();
+    EXPECT_EQ(RowState(UpgradeType::Fuil), Money(tank));
+    EXPECT_EQ(RowState(UpgradeType::Treadmill), Money(Price(UpgradeType::Treadmill, 0)) + " blocked");
 }
 
 TEST_F(GameViewUpgradesTest, AFailedGoldPurchaseStillMakesItsCardTheOneThatOffersAVideo) {
+    float saw = Price(UpgradeType::Length, 0);
+    SetGold(saw - 1);
     PressRow(UpgradeType::Length);
-    EXPECT_EQ(Record().Gold(), 350) << "600 is out of reach";
+    EXPECT_EQ(Record().Gold(), saw - 1) << "one short";
     EXPECT_EQ(View().LastUpgrade(), UpgradeType::Length);
     // The cards are drawn again at the next change of state.
     Reopen();
-    EXPECT_EQ(RowState(UpgradeType::Length), "600 blocked video 250");
+    EXPECT_EQ(RowState(UpgradeType::Length), Money(saw) + " blocked video 1");
 }
 
-class GameViewVideoUpgradesTest : public testing_support::GameViewFixture {
+class GameViewVideoUpgradesTest : public GameViewUpgradesTest {
 protected:
-    // Mission 3 allows Power up to level 3 and Size up to 4.
-    GameViewVideoUpgradesTest() {
-        StoredRecord = R"({"Gold":200,"Mission":3,"FirstTime":false,"GameTime":1})";
+    // A mission that lets Power and Size go three levels up, so that no limit cuts a video offer short.
+    void SetUp() override {
+        GameViewUpgradesTest::SetUp();
+        for (const game::MissionData& mission : game::ConfigManager::I().MissionTable().dataArray) {
+            if (mission.Power >= 3 && mission.Size >= 3) {
+                Record().Mission = mission.Id;
+                Reopen();
+                Sdk->Calls.clear();
+                return;
+            }
+        }
+        FAIL() << "no mission allows three levels of Power and Size";
     }
     void BuyWithVideo(UpgradeType type) {
+        ASSERT_TRUE(On(RowOf(type).Ad));
         PressRow(type);
         ASSERT_EQ(SdkCallCount("ShowVideo"), 1u);
         Sdk->Calls.clear();
@@ -69,40 +93,46 @@ protected:
 };
 
 TEST_F(GameViewVideoUpgradesTest, EachGroupTakesTwoVideosUntilTheScreenOpensAgain) {
+    SetGold(Price(UpgradeType::Power, 0));
     PressRow(UpgradeType::Power);
-    ASSERT_EQ(RowState(UpgradeType::Power), "380 blocked video 380");
     BuyWithVideo(UpgradeType::Power);
-    EXPECT_EQ(game::DataManager::I().GetLevel(UpgradeType::Power), 2);
-    EXPECT_EQ(RowState(UpgradeType::Power), "560 blocked video 560") << "one video taken, one left";
+    EXPECT_EQ(Level(UpgradeType::Power), 2);
+    EXPECT_EQ(Record().Gold(), 0);
+    EXPECT_TRUE(On(RowOf(UpgradeType::Power).Ad)) << "one video taken, one left";
     BuyWithVideo(UpgradeType::Power);
-    EXPECT_EQ(RowState(UpgradeType::Power), "MAX blocked");
+    EXPECT_EQ(Level(UpgradeType::Power), 3);
+    EXPECT_FALSE(On(RowOf(UpgradeType::Power).Ad));
 
-    Record().ChangeGold(250);
+    SetGold(Price(UpgradeType::Size, 0));
     PressRow(UpgradeType::Size);
-    EXPECT_EQ(RowState(UpgradeType::Size), "470 blocked") << "the level upgrades have had their two videos";
+    EXPECT_EQ(RowState(UpgradeType::Size), Money(Price(UpgradeType::Size, 1)) + " blocked")
+        << "the level upgrades have had their two videos";
 
     Press(*View().m_Btn_Upgrades);
-    Record().ChangeGold(400);
+    SetGold(Price(UpgradeType::Treadmill, 0));
     PressRow(UpgradeType::Treadmill);
-    EXPECT_EQ(RowState(UpgradeType::Treadmill), "900 blocked video 900") << "the in-game group counts apart";
+    float belt = Price(UpgradeType::Treadmill, 1);
+    EXPECT_EQ(RowState(UpgradeType::Treadmill), Money(belt) + " blocked video " + Money(belt))
+        << "the in-game group counts apart";
 
     Reopen();
-    EXPECT_EQ(RowState(UpgradeType::Treadmill), "900 blocked video 900");
-    Record().ChangeGold(470);
+    EXPECT_TRUE(On(RowOf(UpgradeType::Treadmill).Ad));
+    SetGold(Price(UpgradeType::Size, 1));
     PressRow(UpgradeType::Size);
-    EXPECT_EQ(RowState(UpgradeType::Size), "690 blocked video 690") << "a new opening, new videos";
+    EXPECT_TRUE(On(RowOf(UpgradeType::Size).Ad)) << "a new opening, new videos";
 }
 
 TEST_F(GameViewVideoUpgradesTest, AVideoTakesTheWholeBalanceAndPaysTheCardAskedForWhenItArrivesLate) {
+    SetGold(Price(UpgradeType::Power, 0));
     PressRow(UpgradeType::Power);
-    Record().ChangeGold(100);
+    SetGold(Price(UpgradeType::Power, 1) / 2);
     PressRow(UpgradeType::Power);
     ASSERT_EQ(SdkCallCount("ShowVideo"), 1u) << "the card still showed its offer";
     // The player moves on while the video plays.
     Press(*View().m_Btn_Upgrades);
     AnswerVideo("success");
     EXPECT_EQ(Record().Gold(), 0);
-    EXPECT_EQ(game::DataManager::I().GetLevel(UpgradeType::Power), 2);
+    EXPECT_EQ(Level(UpgradeType::Power), 2);
     EXPECT_EQ(View().CurrentStatus(), GameView::Status::GameUpgrade)
         << "the refresh keeps the player's state";
     EXPECT_EQ(Saved().UpgradeLevel.at(UpgradeType::Power), 2);
@@ -110,15 +140,17 @@ TEST_F(GameViewVideoUpgradesTest, AVideoTakesTheWholeBalanceAndPaysTheCardAskedF
 }
 
 TEST_F(GameViewVideoUpgradesTest, AVideoNotWatchedToTheEndChangesNothing) {
+    SetGold(Price(UpgradeType::Power, 0));
     PressRow(UpgradeType::Power);
+    std::string offer = RowState(UpgradeType::Power);
     PressRow(UpgradeType::Power);
     AnswerVideo("fail");
-    EXPECT_EQ(game::DataManager::I().GetLevel(UpgradeType::Power), 1);
-    EXPECT_EQ(RowState(UpgradeType::Power), "380 blocked video 380");
+    EXPECT_EQ(Level(UpgradeType::Power), 1);
+    EXPECT_EQ(RowState(UpgradeType::Power), offer);
 }
 
-// Mission 3 and no gold: every purchase fails, so only what the buttons themselves send reaches the SDK.
-class GameViewButtonReportsTest : public GameViewVideoUpgradesTest {
+// No gold at all: every purchase fails, so only what the buttons themselves send reaches the SDK.
+class GameViewButtonReportsTest : public testing_support::GameViewFixture {
 protected:
     GameViewButtonReportsTest() { StoredRecord = R"({"Gold":0,"Mission":3,"FirstTime":false,"GameTime":1})"; }
     // Placements and events in the order they reached the SDK.
@@ -155,7 +187,7 @@ TEST_F(GameViewButtonReportsTest, EachButtonAsksForItsInterstitialFirstThenLogsI
 }
 
 TEST_F(GameViewButtonReportsTest, ACardAtItsMaximumOnlyLogsItsEvent) {
-    Record().UpgradeLevel[UpgradeType::Power] = 3;
+    Record().UpgradeLevel[UpgradeType::Power] = Mission(3).Power;
     Reopen();
     Sdk->Calls.clear();
     PressRow(UpgradeType::Power);
@@ -178,21 +210,21 @@ protected:
 TEST_F(GameViewHiddenGrantTest, EnoughUpgradesPressesThenEnoughSkinsPressesInARowGrantTheGoldOnce) {
     PressTab(&GameView::m_Btn_Upgrades, U - 1);
     PressTab(&GameView::m_Btn_Skins, S);
-    EXPECT_EQ(Record().Gold(), 350) << "a skins press before enough upgrades presses starts again";
+    EXPECT_EQ(Record().Gold(), 0) << "a skins press before enough upgrades presses starts again";
 
     PressTab(&GameView::m_Btn_Upgrades, U);
     PressTab(&GameView::m_Btn_Skins, S - 1);
     PressTab(&GameView::m_Btn_Upgrades, 1);
     PressTab(&GameView::m_Btn_Skins, S - 1);
-    EXPECT_EQ(Record().Gold(), 350) << "an upgrades press between them restarts the skins count";
+    EXPECT_EQ(Record().Gold(), 0) << "an upgrades press between them restarts the skins count";
     PressTab(&GameView::m_Btn_Skins, 1);
     EXPECT_EQ(Record().Gold(), game::BagDataCenter::MaxGold);
     EXPECT_EQ(View().m_Txt_Money->Content, "10M");
     EXPECT_EQ(View().CurrentStatus(), GameView::Status::Skin);
 
-    Record().ChangeGold(-1000);
+    SetGold(1000);
     PressTab(&GameView::m_Btn_Skins, S);
-    EXPECT_EQ(Record().Gold(), game::BagDataCenter::MaxGold - 1000) << "both counts were cleared";
+    EXPECT_EQ(Record().Gold(), 1000) << "both counts were cleared";
 }
 
 } // namespace
