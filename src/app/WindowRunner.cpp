@@ -14,6 +14,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/core/GameSetup.h"
 #include "game/gameplay/GameManager.h"
+#include "game/ui/ShowFPS.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -28,6 +29,16 @@ void ConnectSteering(DesktopInput& input) {
     game::GameManager* gm = game::GameManager::Registered();
     if (gm && gm->JoyStick) {
         gm->JoyStick->SetInputSource([&input] { return input.SteeringInput(); });
+    }
+}
+
+// The scene keeps its frame-rate overlay hidden; the key shows and hides it.
+void ToggleFrameRate(engine::World& world) {
+    for (const auto& object : world.Objects()) {
+        if (object->GetComponent<game::ShowFPS>()) {
+            object->SetActive(!object->ActiveSelf());
+            return;
+        }
     }
 }
 
@@ -82,6 +93,9 @@ int RunWindow(const Options& options) {
             if (!input.Handle(event, windowHeight, pixelScale)) {
                 return 0;
             }
+        }
+        if (input.WantsFpsToggle()) {
+            ToggleFrameRate(world);
         }
         if (input.WantsBack() && sdk && sdk->IsShowing()) {
             sdk->Skip();
