@@ -11,10 +11,16 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameSetup.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/ShowFPS.h"
+#include "game/ui/UIManager.h"
+#include "game/views/GameView.h"
+#include "game/views/SettingView.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -39,6 +45,45 @@ void ToggleFrameRate(engine::World& world) {
             object->SetActive(!object->ActiveSelf());
             return;
         }
+    }
+}
+
+template <class View>
+View* LoadedView(game::UIName name) {
+    if (!game::UIManager::_allUI) {
+        return nullptr;
+    }
+    for (const auto& view : *game::UIManager::_allUI) {
+        if (view && view->UIName == name) {
+            return dynamic_cast<View*>(view.Get());
+        }
+    }
+    return nullptr;
+}
+
+// Escape presses the back or close button of what is on top, as a tap on it would.
+void PressBack(engine::World& world) {
+    engine::Button* target = nullptr;
+    if (game::UIManager::GetUIActive(game::UIName::SettingView)) {
+        target = LoadedView<game::SettingView>(game::UIName::SettingView)->m_Btn_Close.Get();
+    } else if (auto* main = LoadedView<game::GameView>(game::UIName::GameView);
+               main && game::UIManager::GetUIActive(game::UIName::GameView)) {
+        switch (main->CurrentStatus()) {
+        case game::GameView::Status::Play:
+            target = main->m_Btn_Back.Get();
+            break;
+        case game::GameView::Status::GameUpgrade:
+            target = main->m_Btn_GameUpgradeClose.Get();
+            break;
+        case game::GameView::Status::Skin:
+            target = main->m_Btn_SkinClose.Get();
+            break;
+        default:
+            break;
+        }
+    }
+    if (target && target->GetGameObject().ActiveInHierarchy() && target->IsInteractable()) {
+        world.System<engine::UiSystem>().Events().Click(*target->GetGameObject().GetRectTransform());
     }
 }
 
@@ -97,8 +142,12 @@ int RunWindow(const Options& options) {
         if (input.WantsFpsToggle()) {
             ToggleFrameRate(world);
         }
-        if (input.WantsBack() && sdk && sdk->IsShowing()) {
-            sdk->Skip();
+        if (input.WantsBack()) {
+            if (sdk && sdk->IsShowing()) {
+                sdk->Skip();
+            } else {
+                PressBack(world);
+            }
         }
         double dt = std::chrono::duration<double>(start - last).count();
         last = start;
