@@ -1,5 +1,7 @@
 #include "app/Autoplayer.h"
 
+#include "app/LoadedView.h"
+
 #include "engine/core/World.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,17 +31,6 @@ constexpr double TakeOfferChance = 0.3;
 
 bool Shown(game::UIName name) {
     return game::UIManager::GetUIActive(name);
-}
-
-// Views are found in the registry's list of loaded views, the way the game's own screens find each other.
-template <class View>
-View* FindView(game::UIName name) {
-    for (const auto& view : *game::UIManager::_allUI) {
-        if (view && view->UIName == name) {
-            return dynamic_cast<View*>(view.Get());
-        }
-    }
-    return nullptr;
 }
 
 bool Usable(engine::Button* button) {
@@ -76,13 +67,13 @@ void Autoplayer::Step() {
         return;
     }
     if (Shown(game::UIName::SkinBuyView)) {
-        if (auto* view = FindView<game::SkinBuyView>(game::UIName::SkinBuyView)) {
+        if (auto* view = LoadedView<game::SkinBuyView>(game::UIName::SkinBuyView)) {
             Press(view->m_Btn_Select.Get());
         }
         return;
     }
     if (Shown(game::UIName::SettingView)) {
-        if (auto* view = FindView<game::SettingView>(game::UIName::SettingView)) {
+        if (auto* view = LoadedView<game::SettingView>(game::UIName::SettingView)) {
             Press(view->m_Btn_Close.Get());
         }
         return;
@@ -91,7 +82,7 @@ void Autoplayer::Step() {
         HandleFinish();
         return;
     }
-    auto* main = FindView<game::GameView>(game::UIName::GameView);
+    auto* main = LoadedView<game::GameView>(game::UIName::GameView);
     if (!main || !Shown(game::UIName::GameView)) {
         return;
     }
@@ -130,7 +121,7 @@ void Autoplayer::NoticeScreens() {
 }
 
 void Autoplayer::HandleFinish() {
-    auto* view = FindView<game::FinishView>(game::UIName::FinishView);
+    auto* view = LoadedView<game::FinishView>(game::UIName::FinishView);
     // The close button shows after a second; until then the player reads the screen.
     if (!view || !Usable(view->m_Btn_Close.Get()) || _cooldown > 0) {
         return;
@@ -144,7 +135,7 @@ void Autoplayer::HandleFinish() {
 }
 
 bool Autoplayer::BuyAffordableLevelUpgrade() {
-    auto* v = FindView<game::GameView>(game::UIName::GameView);
+    auto* v = LoadedView<game::GameView>(game::UIName::GameView);
     // Fuel and size first: they decide how much of the picture one run can cut.
     struct Row {
         engine::Button* buy;
@@ -163,7 +154,7 @@ bool Autoplayer::BuyAffordableLevelUpgrade() {
 }
 
 bool Autoplayer::BuyAffordableGameUpgrade() {
-    auto* v = FindView<game::GameView>(game::UIName::GameView);
+    auto* v = LoadedView<game::GameView>(game::UIName::GameView);
     struct Row {
         engine::Button* buy;
         const engine::Handle<engine::RectTransform>& block;
@@ -183,7 +174,7 @@ void Autoplayer::HandleMenu() {
     if (_cooldown > 0) {
         return;
     }
-    auto* v = FindView<game::GameView>(game::UIName::GameView);
+    auto* v = LoadedView<game::GameView>(game::UIName::GameView);
     switch (v->CurrentStatus()) {
     case game::GameView::Status::GameUpgrade:
         if (!BuyAffordableGameUpgrade()) {

@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include "app/DesktopInput.h"
+#include "app/LoadedView.h"
 #include "app/SdkOverlay.h"
 #include "app/UiPresenter.h"
 #include "engine/audio/Audio.h"
@@ -46,19 +47,6 @@ void ToggleFrameRate(engine::World& world) {
             return;
         }
     }
-}
-
-template <class View>
-View* LoadedView(game::UIName name) {
-    if (!game::UIManager::_allUI) {
-        return nullptr;
-    }
-    for (const auto& view : *game::UIManager::_allUI) {
-        if (view && view->UIName == name) {
-            return dynamic_cast<View*>(view.Get());
-        }
-    }
-    return nullptr;
 }
 
 // Escape presses the back or close button of what is on top, as a tap on it would.
