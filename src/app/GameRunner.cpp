@@ -3,7 +3,7 @@
 #include "app/Autoplayer.h"
 #include "app/RunReport.h"
 #include "app/SdkOverlay.h"
-#include "app/UiPresenter.h"
+#include "game/platform/UiPresenter.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -47,7 +47,7 @@ bool UseOffscreenRenderer(engine::World& world) {
         return false;
     }
     world.System<engine::RenderSystem>().SetBackend(std::move(renderer));
-    ConnectUiToRenderer(world);
+    game::ConnectUiToRenderer(world);
     return true;
 }
 

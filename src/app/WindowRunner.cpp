@@ -3,7 +3,7 @@
 #include "app/DesktopInput.h"
 #include "app/LoadedView.h"
 #include "app/SdkOverlay.h"
-#include "app/UiPresenter.h"
+#include "game/platform/UiPresenter.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -105,7 +105,7 @@ int RunWindow(const Options& options) {
     engine::World world;
     world.SetClock(std::make_unique<engine::WallClock>());
     world.System<engine::RenderSystem>().SetBackend(std::move(renderer));
-    ConnectUiToRenderer(world);
+    game::ConnectUiToRenderer(world);
     game::RegisterEverything();
     if (!engine::SceneManager::LoadScene("Scenes/Main")) {
         return 1;

@@ -1,4 +1,4 @@
-#include "app/UiPresenter.h"
+#include "game/platform/UiPresenter.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -7,7 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 
-namespace app {
+namespace game {
 
 namespace {
 
@@ -82,4 +82,4 @@ void ConnectUiToRenderer(engine::World& world) {
     });
 }
 
-} // namespace app
+} // namespace game
