@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/JoystickView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 
 void RegisterUiComponents() {
     ComponentRegistry::Add<Joystick>("Joystick");
+    ComponentRegistry::Add<JoystickView>("JoystickView");
     ComponentRegistry::Add<Canvas>("Canvas");
     ComponentRegistry::Add<Image>("Image");
     ComponentRegistry::Add<Text>("Text");
