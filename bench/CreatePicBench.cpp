@@ -42,11 +42,11 @@ fs::path FullPictureAssets() {
     return root;
 }
 
-void BM_CreatePicFullPictureWarmPool(benchmark::State& state) {
+// The level as the main screen has it, with one full picture built and the world run once over it.
+game::GameManager& WarmLevel(engine::World& world) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::Resources::SetRoot(FullPictureAssets());
     engine::Application::SetPersistentDataPath(fs::temp_directory_path() / "gridmill-bench-data");
-    engine::World world;
     game::RegisterEverything();
     engine::SceneManager::LoadScene("Scenes/Main");
     game::ConfigManager::I().Init();
@@ -57,6 +57,12 @@ void BM_CreatePicFullPictureWarmPool(benchmark::State& state) {
     // Warm: the pool has made every cube once, and the world has taken them in.
     gm.CreatePic();
     world.RunHeadlessFrame();
+    return gm;
+}
+
+void BM_CreatePicFullPictureWarmPool(benchmark::State& state) {
+    engine::World world;
+    game::GameManager& gm = WarmLevel(world);
     for (auto _ : state) {
         gm.CreatePic();
         state.PauseTiming();
@@ -66,5 +72,18 @@ void BM_CreatePicFullPictureWarmPool(benchmark::State& state) {
     state.counters["cubes"] = gm.CubeCount();
 }
 BENCHMARK(BM_CreatePicFullPictureWarmPool)->Unit(benchmark::kMillisecond);
+
+// The whole frame of a state change: the rebuild and the frame that follows it, physics step included, where
+// the returned and re-taken cubes reach Bullet.
+void BM_CreatePicAndTheFrameAfter(benchmark::State& state) {
+    engine::World world;
+    game::GameManager& gm = WarmLevel(world);
+    for (auto _ : state) {
+        gm.CreatePic();
+        world.RunHeadlessFrame();
+    }
+    state.counters["cubes"] = gm.CubeCount();
+}
+BENCHMARK(BM_CreatePicAndTheFrameAfter)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -210,6 +210,7 @@ TEST_F(FinishViewTest, ARunOutOfFuelEndsHereAndTheRefillLetsTheSameRunGoOnUntilI
     ASSERT_TRUE(Shown(FillTank));
     int cut = gm.CutCount();
     float gold = Record().Gold();
+    float reward = gm.LevelReward();
     Tap(FillTank);
     AnswerVideo("cancelled");
     EXPECT_TRUE(UIManager::GetUIActive(UIName::FinishView)) << "no reward without the whole video";
@@ -217,7 +218,8 @@ TEST_F(FinishViewTest, ARunOutOfFuelEndsHereAndTheRefillLetsTheSameRunGoOnUntilI
     Sdk->Calls.clear();
     AnswerVideo("success");
     EXPECT_EQ(Events(), Texts{"lv_1_reward_FillTank"});
-    EXPECT_EQ(Record().Gold(), gold) << "the refill pays no gold";
+    // Cut cubes still on their way may reach the gold trigger meanwhile; the refill itself adds nothing.
+    EXPECT_FLOAT_EQ(Record().Gold() - gold, gm.LevelReward() - reward) << "the refill pays no gold";
     EXPECT_FALSE(UIManager::GetUIActive(UIName::FinishView));
     EXPECT_TRUE(JoystickShown());
     auto* main = Node("GameView")->GetComponent<game::GameView>();

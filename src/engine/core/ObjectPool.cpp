@@ -15,48 +15,88 @@ GameObject* ObjectPool::Take(const std::string& key) {
     }
     Pool& pool = it->second;
     while (!pool.idle.empty()) {
-        Handle<GameObject> h = pool.idle.back();
+        Member* member = pool.idle.back();
         pool.idle.pop_back();
-        if (GameObject* go = h.Get(); go && !go->IsDestroying()) {
-            _active[go->Id()] = {h, key};
+        GameObject* go = member->object.Get();
+        if (go && !go->IsDestroying()) {
+            HandOut(*member);
             go->SetActive(true);
             return go;
         }
+        _members.erase(member->id);
     }
     GameObject* go = pool.objectTemplate->Instantiate(nullptr);
     go->DontDestroyOnLoad();
-    _active[go->Id()] = {Handle<GameObject>(go), key};
+    Member& member = _members[go->Id()];
+    member.id = go->Id();
+    member.object = Handle<GameObject>(go);
+    member.pool = &pool;
+    HandOut(member);
     // A template stored inactive still hands out an active copy.
     go->SetActive(true);
     return go;
+}
+
+void ObjectPool::HandOut(Member& member) {
+    member.slot = _active.size();
+    _active.push_back(&member);
+    ++_activeCount;
+}
+
+void ObjectPool::Deactivate(Member& member) {
+    _active[member.slot] = nullptr;
+    member.slot = Member::Idle;
+    --_activeCount;
+    while (!_active.empty() && !_active.back()) {
+        _active.pop_back();
+    }
+    if (_active.size() > 2 * _activeCount + 16) {
+        Compact();
+    }
+}
+
+void ObjectPool::Compact() {
+    std::erase(_active, nullptr);
+    for (size_t i = 0; i < _active.size(); ++i) {
+        _active[i]->slot = i;
+    }
 }
 
 void ObjectPool::Return(GameObject* object) {
     if (!object) {
         return;
     }
-    auto it = _active.find(object->Id());
-    if (it == _active.end()) {
+    auto it = _members.find(object->Id());
+    if (it == _members.end() || it->second.slot == Member::Idle) {
         return;
     }
-    std::string key = it->second.second;
-    _active.erase(it);
-    _pools[key].idle.emplace_back(object);
+    Member& member = it->second;
+    Deactivate(member);
+    member.pool->idle.push_back(&member);
     object->SetActive(false);
 }
 
 void ObjectPool::RecycleAll() {
-    std::vector<Handle<GameObject>> handedOut;
+    // Deactivation callbacks may take or return objects themselves: only those handed out now go back.
+    std::vector<uint64_t> handedOut;
     handedOut.reserve(_active.size());
-    for (auto& [id, entry] : _active) {
-        handedOut.push_back(entry.first);
-    }
-    for (const Handle<GameObject>& h : handedOut) {
-        if (GameObject* go = h.Get()) {
-            Return(go);
+    for (auto it = _active.rbegin(); it != _active.rend(); ++it) {
+        if (*it) {
+            handedOut.push_back((*it)->id);
         }
     }
-    std::erase_if(_active, [](const auto& entry) { return !entry.second.first; });
+    for (uint64_t id : handedOut) {
+        auto it = _members.find(id);
+        if (it == _members.end() || it->second.slot == Member::Idle) {
+            continue;
+        }
+        if (GameObject* go = it->second.object.Get()) {
+            Return(go);
+        } else {
+            Deactivate(it->second);
+            _members.erase(it);
+        }
+    }
 }
 
 size_t ObjectPool::IdleCount(const std::string& key) const {

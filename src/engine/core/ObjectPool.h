@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,19 +23,37 @@ public:
     GameObject* Take(const std::string& key);
     // Deactivates an object handed out by this pool and keeps it; any other object is left alone.
     void Return(GameObject* object);
-    // Returns every object handed out and not yet returned.
+    // Returns every object handed out and not yet returned, the latest taken first, so that the next takes
+    // hand them out again in the order they were first taken.
     void RecycleAll();
     size_t IdleCount(const std::string& key) const;
-    size_t ActiveCount() const { return _active.size(); }
+    size_t ActiveCount() const { return _activeCount; }
 
 private:
+    struct Pool;
+    // Every copy the pool made, from its making to its destruction: a picture rebuild takes and returns
+    // thousands of them, and this record lets that happen without allocating.
+    struct Member {
+        static constexpr size_t Idle = std::numeric_limits<size_t>::max();
+        uint64_t id = 0;
+        Handle<GameObject> object;
+        Pool* pool = nullptr;
+        // Place in `_active` while handed out.
+        size_t slot = Idle;
+    };
     struct Pool {
         std::shared_ptr<const ObjectTemplate> objectTemplate;
-        std::vector<Handle<GameObject>> idle;
+        std::vector<Member*> idle;
     };
+    void HandOut(Member& member);
+    void Deactivate(Member& member);
+    void Compact();
+
     std::unordered_map<std::string, Pool> _pools;
-    // Objects handed out, by id, with their key.
-    std::unordered_map<uint64_t, std::pair<Handle<GameObject>, std::string>> _active;
+    std::unordered_map<uint64_t, Member> _members;
+    // Handed-out copies in the order they were taken; returned ones leave a gap until the next compaction.
+    std::vector<Member*> _active;
+    size_t _activeCount = 0;
 };
 
 } // namespace engine

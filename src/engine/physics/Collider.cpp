@@ -90,6 +90,8 @@ void Collider::OnTransformChanged() {
 
 void Collider::OnDetached() {
     Leave();
+    // The component goes now, and its Bullet object with it.
+    TearDown();
 }
 
 void Collider::Join() {
@@ -107,11 +109,23 @@ void Collider::Leave() {
     }
     _physics->LeaveSerial(_serial);
     _serial = 0;
-    TearDown();
+    if (_role != Role::Static) {
+        TearDown();
+        return;
+    }
+    _role = Role::Parked;
+    --_physics->_staticColliders;
+    Queue();
 }
 
 void Collider::MarkDirty() {
-    if (_serial && !_queued) {
+    if (_serial) {
+        Queue();
+    }
+}
+
+void Collider::Queue() {
+    if (!_queued) {
         _queued = true;
         _physics->Queue(*this);
     }
@@ -193,10 +207,11 @@ void Collider::TearDown() {
     }
     switch (_role) {
     case Role::Static:
+    case Role::Parked:
     case Role::Trigger: {
         if (_role == Role::Trigger) {
             _physics->RemoveTrigger(*this);
-        } else {
+        } else if (_role == Role::Static) {
             --_physics->_staticColliders;
         }
         btCollisionObject& object = *_object;
@@ -215,7 +230,13 @@ void Collider::TearDown() {
 
 void Collider::Reconcile() {
     if (!_serial) {
+        // Left and did not come back.
+        TearDown();
         return;
+    }
+    if (_role == Role::Parked) {
+        _role = Role::Static;
+        ++_physics->_staticColliders;
     }
     Rigidbody* owner = FindOwner();
     Role role = _isTrigger ? Role::Trigger : (owner ? Role::BodyPart : Role::Static);
@@ -254,6 +275,7 @@ void Collider::Reconcile() {
         }
         break;
     case Role::None:
+    case Role::Parked:
         break;
     }
     _poseDirty = false;

@@ -59,11 +59,14 @@ private:
     friend class Rigidbody;
     friend class ContactTracker;
 
-    // What this collider is in the Bullet world.
-    enum class Role { None, Static, Trigger, BodyPart };
+    // What this collider is in the Bullet world. Parked: a still collider that left physics keeps its object
+    // in the Bullet world until the next flush, so one that comes back before then (a pooled cube returned
+    // and taken again in the same frame) only has its pose updated.
+    enum class Role { None, Static, Trigger, BodyPart, Parked };
 
     void Join();
     void Leave();
+    void Queue();
     void MarkDirty();
     // Brings the Bullet side in line with the component; PhysicsWorld calls it between steps.
     void Reconcile();

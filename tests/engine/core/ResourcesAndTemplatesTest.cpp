@@ -169,6 +169,39 @@ TEST_F(PoolTest, RecycleAllReturnsEverythingHandedOutAndCopiesSurviveSceneLoads)
     EXPECT_TRUE(a->SurvivesSceneLoads());
 }
 
+TEST_F(PoolTest, AfterRecycleAllTheTakesComeInTheOrderOfTheFirstTakes) {
+    // A rebuilt picture then puts every cube back where it stood, which keeps the physics update small.
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 4; ++i) {
+        first.push_back(pool.Take("Cube"));
+    }
+    pool.Return(first[1]);
+    pool.RecycleAll();
+    std::vector<GameObject*> again;
+    for (int i = 0; i < 4; ++i) {
+        again.push_back(pool.Take("Cube"));
+    }
+    EXPECT_EQ(again, (std::vector<GameObject*>{first[0], first[2], first[3], first[1]}));
+}
+
+TEST_F(PoolTest, DestroyedCopiesAreDroppedWhetherHandedOutOrIdle) {
+    GameObject* out = pool.Take("Cube");
+    GameObject* idle = pool.Take("Cube");
+    GameObject* kept = pool.Take("Cube");
+    pool.Return(kept);
+    pool.Return(idle);
+    GameObject::Destroy(out);
+    GameObject::Destroy(idle);
+    world.RunHeadlessFrame();
+    pool.RecycleAll();
+    EXPECT_EQ(pool.ActiveCount(), 0u);
+    EXPECT_EQ(pool.Take("Cube"), kept) << "the destroyed idle copy is passed over";
+    EXPECT_EQ(pool.IdleCount("Cube"), 0u);
+    GameObject* fresh = pool.Take("Cube");
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->ActiveInHierarchy());
+}
+
 TEST_F(PoolTest, ALaterRegistrationReplacesTheTemplate) {
     assets.Write("Prefabs/Other.json", R"({"name":"OtherCube"})");
     pool.Register("Cube", Resources::Load<ObjectTemplate>("Prefabs/Other"));

@@ -246,5 +246,56 @@ TEST_F(ContactEventsTest, ADisabledListenerMissesEventsButTheContactIsStillTrack
     EXPECT_EQ(lines, (std::vector<std::string>{"Floor collision-exit Cube"}));
 }
 
+TEST_F(ContactEventsTest, AStillColliderSwitchedOffAndOnInOneFrameIsSeenAfreshWhereItNowStands) {
+    // A pooled cube returned and taken again while a picture is rebuilt, at its old place or another one.
+    struct Case {
+        const char* name;
+        Vec3 newPlace;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"same place", {0, 0, 0}, {"Near enter Cube"}},
+        {"another place", {10, 0, 0}, {"Far enter Cube"}},
+    };
+    float y = 0;
+    for (const Case& c : cases) {
+        // Each case far above the last.
+        y += 20;
+        lines.clear();
+        for (auto [name, x] : {std::pair{"Near", 0.0f}, std::pair{"Far", 10.0f}}) {
+            GameObject* zone = Sphere(name, {x, y, 0}, 1);
+            zone->GetComponent<Collider>()->SetIsTrigger(true);
+            Floating(zone);
+            Listen(zone);
+        }
+        GameObject* cube = Box("Cube", {0, y, 0});
+        Steps(1);
+        ASSERT_EQ(lines, (std::vector<std::string>{"Near enter Cube"})) << c.name;
+        lines.clear();
+        cube->SetActive(false);
+        cube->GetTransform().SetLocalPosition(c.newPlace + Vec3{0, y, 0});
+        cube->SetActive(true);
+        Steps(3);
+        EXPECT_EQ(lines, c.heard) << c.name << ": the old contact ends silently and the new one begins";
+    }
+}
+
+TEST_F(ContactEventsTest, AStillColliderSwitchedOffIsGoneAtOnceAndCanComeBackLater) {
+    GameObject* cube = Box("Cube", {0, 0, 0});
+    Steps(1);
+    cube->SetActive(false);
+    EXPECT_EQ(Physics().GetCounts().staticColliders, 0);
+    EXPECT_TRUE(Physics().OverlapSphere({0, 0, 0}, 0.2f).empty());
+    Steps(1);
+    cube->GetTransform().SetLocalPosition({5, 0, 0});
+    cube->SetActive(true);
+    EXPECT_TRUE(Physics().OverlapSphere({0, 0, 0}, 0.2f).empty()) << "not at its old place";
+    EXPECT_EQ(Physics().OverlapSphere({5, 0, 0}, 0.2f),
+              std::vector<Collider*>{cube->GetComponent<Collider>()});
+    GameObject::Destroy(cube);
+    Steps(1);
+    EXPECT_TRUE(Physics().OverlapSphere({5, 0, 0}, 0.2f).empty());
+}
+
 } // namespace
 } // namespace physics_test
