@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -48,7 +50,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) {
                 return t;
             }
         }
@@ -58,7 +60,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) {
                 out.push_back(t);
             }
         }
@@ -100,6 +102,17 @@ public:
     ~GameObject() override;
 
 private:
+    // A final type has no derived types, so comparing the exact type answers the cast (lookups on every cube of a
+    // picture are made this way).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     friend class World;
     friend class Transform;
     friend class Component;

@@ -53,7 +53,7 @@ constexpr bool HasAll(RigidbodyConstraints value, RigidbodyConstraints flags) {
 // The flag named like the enumerator ("FreezePositionZ"); false for an unknown name.
 bool ParseConstraint(std::string_view name, RigidbodyConstraints& out);
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

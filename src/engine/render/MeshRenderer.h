@@ -16,7 +16,7 @@ namespace engine {
 
 class RenderSystem;
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled) { _enabled = enabled; }
