@@ -7,16 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-
-#include <algorithm>
+#include "game/gameplay/CubeRule.h"
 
 namespace game {
-
-namespace {
-bool IsCube(const engine::GameObject& go) {
-    return go.Name().find("Cube") != std::string::npos;
-}
-} // namespace
 
 void ConveyorBelt::Read(engine::FieldReader& reader) {
     reader.Read("UVRadio", UVRadio);

@@ -7,17 +7,13 @@
 #include "engine/platform/Haptics.h"
 #include "game/config/ConfigManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/CubeRule.h"
 #include "game/gameplay/GameManager.h"
 #include "game/platform/AudioManager.h"
-
-#include <algorithm>
 
 namespace game {
 
 namespace {
-bool IsCube(const engine::GameObject& go) {
-    return go.Name().find("Cube") != std::string::npos;
-}
 // Every cut cube weighs this, whatever the tuning record's CubeMass.
 constexpr float CutCubeMass = 0.05f;
 } // namespace
@@ -66,10 +62,7 @@ void Crusher::OnTriggerExit(engine::Collider& other) {
     if (!IsCube(cube)) {
         return;
     }
-    auto it = std::find_if(onBelt.begin(), onBelt.end(), [&](const auto& h) { return h.Get() == &cube; });
-    if (it != onBelt.end()) {
-        onBelt.erase(it);
-    }
+    RemoveFirst(onBelt, &cube);
 }
 
 void Crusher::Update() {

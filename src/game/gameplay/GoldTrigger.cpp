@@ -9,6 +9,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/CubeRule.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ResManager.h"
 #include "game/platform/AudioManager.h"
@@ -36,7 +37,7 @@ size_t GoldTrigger::ChooseIndex(const std::vector<int>& weights, int r) {
 
 void GoldTrigger::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& cube = other.GetGameObject();
-    if (cube.Name().find("Cube") == std::string::npos) {
+    if (!IsCube(cube)) {
         return;
     }
     ResManager::I().ReturnToCache(&cube);
