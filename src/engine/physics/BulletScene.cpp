@@ -1,5 +1,7 @@
 #include "engine/physics/BulletScene.h"
 
+#include "engine/physics/PlanarContactSolver.h"
+
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
@@ -161,7 +163,7 @@ BulletScene::BulletScene() {
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_planarBoxes);
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _solver = std::make_unique<PlanarContactSolver>();
     _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                     _configuration.get());
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).
