@@ -17,25 +17,25 @@ constexpr int UnsupportedPointFlags = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTA
                                       BT_CONTACT_FLAG_FRICTION_ANCHOR;
 constexpr int AnyAnisotropy =
     btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
-constexpr btScalar NoUpperLimit = btScalar(1e10);
 
 using Motion = PlanarContactSolver::Motion;
 using Row = PlanarContactSolver::Row;
+using Side = PlanarContactSolver::Side;
+using Half = PlanarContactSolver::Half;
 
-// One projected Gauss-Seidel update of a row between `lower` and `upper`; returns the velocity change it
-// made, which the residual threshold reads.
+// One projected Gauss-Seidel update of a row, never below `lower` and, for friction, never above `upper`;
+// returns the velocity change it made, which the residual threshold reads.
+template <bool Bounded>
 inline float SolveRow(Row& r, Motion& a, Motion& b, float lower, float upper) {
-    float dv =
-        r.jA[0] * a.vx + r.jA[1] * a.vy + r.jA[2] * a.w + r.jB[0] * b.vx + r.jB[1] * b.vy + r.jB[2] * b.w;
+    float dv = r.dx * (a.vx - b.vx) + r.dy * (a.vy - b.vy) + r.spinA * a.w + r.spinB * b.w;
     float delta = r.rhs - r.applied * r.cfm - dv * r.jacInv;
-    float sum = r.applied + delta;
-    if (sum < lower) {
-        delta = lower - r.applied;
-        sum = lower;
-    } else if (sum > upper) {
-        delta = upper - r.applied;
-        sum = upper;
+    // Clamped without branches: whether a contact pushes or a friction row slips changes from row to row
+    // in a pile, and a mispredicted branch costs more than the row.
+    float sum = std::max(r.applied + delta, lower);
+    if constexpr (Bounded) {
+        sum = std::min(sum, upper);
     }
+    delta = sum - r.applied;
     r.applied = sum;
     a.vx += r.kA[0] * delta;
     a.vy += r.kA[1] * delta;
@@ -47,19 +47,12 @@ inline float SolveRow(Row& r, Motion& a, Motion& b, float lower, float upper) {
 }
 
 // The same for the separate velocity that undoes deep overlaps.
-inline float SolvePush(Row& r, Motion& a, Motion& b) {
-    if (r.rhsPenetration == 0) {
-        return 0;
-    }
-    float dv =
-        r.jA[0] * a.px + r.jA[1] * a.py + r.jA[2] * a.pw + r.jB[0] * b.px + r.jB[1] * b.py + r.jB[2] * b.pw;
-    float delta = r.rhsPenetration - r.appliedPush * r.cfm - dv * r.jacInv;
-    float sum = r.appliedPush + delta;
-    if (sum < r.lower) {
-        delta = r.lower - r.appliedPush;
-        sum = r.lower;
-    }
-    r.appliedPush = sum;
+inline float SolvePush(const Row& r, PlanarContactSolver::Push& p, Motion& a, Motion& b) {
+    float dv = r.dx * (a.px - b.px) + r.dy * (a.py - b.py) + r.spinA * a.pw + r.spinB * b.pw;
+    float delta = p.rhs - p.applied * r.cfm - dv * r.jacInv;
+    float sum = std::max(p.applied + delta, 0.0f);
+    delta = sum - p.applied;
+    p.applied = sum;
     a.px += r.kA[0] * delta;
     a.py += r.kA[1] * delta;
     a.pw += r.kA[2] * delta;
@@ -76,8 +69,71 @@ btScalar Restitution(btScalar relativeVelocity, btScalar restitution, btScalar t
     return std::max(btScalar(0), restitution * -relativeVelocity);
 }
 
-bool Immobile(const btRigidBody* rb, int slot) {
-    return slot == 0 || (rb->getInvMass() * rb->getLinearFactor()).fuzzyZero();
+using Vec = PlanarContactSolver::Vec;
+
+Vec ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btVector3 ToBullet(const Vec& v) {
+    return {v.x, v.y, v.z};
+}
+Vec operator+(const Vec& a, const Vec& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(const Vec& a, const Vec& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator-(const Vec& a) {
+    return {-a.x, -a.y, -a.z};
+}
+Vec operator*(const Vec& a, btScalar s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+btScalar Dot(const Vec& a, const Vec& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Inlined into the row setup: passed by value, three-float structs go through the stack in a way the
+// processor cannot forward, which made this small function the slowest part of a step.
+[[gnu::always_inline]] inline Half HalfOf(const Side& side, const Vec& r, const Vec& d) {
+    Half half;
+    if (!side.rb) {
+        return half;
+    }
+    half.axis = Cross(r, d);
+    if (side.planar) {
+        // A body that turns about z alone spins about z alone, which leaves one component of Bullet's
+        // three-vector sums.
+        half.spin = Dot(side.inverseInertiaZ, half.axis) * side.spinFactor;
+        half.denominator = side.inverseMass + half.spin * half.axis.z;
+        return half;
+    }
+    btVector3 angular =
+        side.rb->getInvInertiaTensorWorld() * ToBullet(half.axis) * side.rb->getAngularFactor();
+    half.spin = angular.z();
+    half.denominator = side.inverseMass + Dot(d, Cross(ToVec(angular), r));
+    return half;
+}
+
+[[gnu::always_inline]] inline void Fill(Row& row, const Side& a, const Half& ha, const Side& b,
+                                        const Half& hb, const Vec& d) {
+    row.a = a.slot;
+    row.b = b.slot;
+    // A side that does not move has no velocity to read (its slot stays zero), so the direction can be
+    // shared; the response (k) is what must be zero for it.
+    row.dx = static_cast<float>(d.x);
+    row.dy = static_cast<float>(d.y);
+    row.spinA = static_cast<float>(ha.axis.z);
+    row.spinB = static_cast<float>(hb.axis.z);
+    row.kA[0] = row.dx * a.responseX;
+    row.kA[1] = row.dy * a.responseY;
+    row.kA[2] = static_cast<float>(ha.spin) * a.spinFactor;
+    row.kB[0] = -row.dx * b.responseX;
+    row.kB[1] = -row.dy * b.responseY;
+    row.kB[2] = static_cast<float>(hb.spin) * b.spinFactor;
 }
 
 } // namespace
@@ -85,6 +141,8 @@ bool Immobile(const btRigidBody* rb, int slot) {
 bool PlanarContactSolver::Covers(const btContactSolverInfo& info, int numConstraints) const {
     return numConstraints == 0 && (info.m_solverMode & UnsupportedModes) == 0;
 }
+
+const PlanarContactSolver::Side PlanarContactSolver::Static{};
 
 bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
                                      const btContactSolverInfo& info) {
@@ -104,54 +162,60 @@ bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
         if (lf.z() != 0 || af.x() != 0 || af.y() != 0) {
             return false;
         }
-        Body& body = _bodies.emplace_back();
-        body.rb = rb;
-        body.linear = rb->getLinearVelocity();
-        body.angular = rb->getAngularVelocity();
-        body.forceImpulse = rb->getTotalForce() * rb->getInvMass() * dt;
-        body.torqueImpulse = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * dt;
+        btVector3 forceImpulse = rb->getTotalForce() * rb->getInvMass() * dt;
+        btVector3 torqueImpulse = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * dt;
         if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
             btVector3 gyro = rb->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce);
-            body.torqueImpulse -= gyro * rb->getInvInertiaTensorWorld() * dt;
+            torqueImpulse -= gyro * rb->getInvInertiaTensorWorld() * dt;
         }
         if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) {
-            body.torqueImpulse += rb->computeGyroscopicImpulseImplicit_World(dt);
+            torqueImpulse += rb->computeGyroscopicImpulseImplicit_World(dt);
         }
         if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) {
-            body.torqueImpulse += rb->computeGyroscopicImpulseImplicit_Body(dt);
+            torqueImpulse += rb->computeGyroscopicImpulseImplicit_Body(dt);
         }
-        body.inverseInertiaZ = rb->getInvInertiaTensorWorld()[2];
-        body.responseX = static_cast<float>(rb->getInvMass() * lf.x() * lf.x());
-        body.responseY = static_cast<float>(rb->getInvMass() * lf.y() * lf.y());
-        body.spinFactor = static_cast<float>(af.z());
-        rb->setCompanionId(static_cast<int>(_bodies.size()) - 1);
+        Side& side = _bodies.emplace_back();
+        side.rb = rb;
+        side.slot = static_cast<int>(_bodies.size()) - 1;
+        side.planar = true;
+        side.linear = ToVec(rb->getLinearVelocity());
+        side.angular = ToVec(rb->getAngularVelocity());
+        side.linearWithForce = ToVec(rb->getLinearVelocity() + forceImpulse);
+        side.angularWithTorque = ToVec(rb->getAngularVelocity() + torqueImpulse);
+        side.inverseInertiaZ = ToVec(rb->getInvInertiaTensorWorld()[2]);
+        side.inverseMass = rb->getInvMass();
+        side.responseX = static_cast<float>(rb->getInvMass() * lf.x() * lf.x());
+        side.responseY = static_cast<float>(rb->getInvMass() * lf.y() * lf.y());
+        side.spinFactor = static_cast<float>(af.z());
+        rb->setCompanionId(side.slot);
         _motion.emplace_back();
     }
     return true;
 }
 
-bool PlanarContactSolver::SideOf(const btCollisionObject& object, Side& side) const {
+const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionObject& object,
+                                                             Side& scratch) const {
     const btRigidBody* rb = btRigidBody::upcast(&object);
     if (!rb) {
-        return true;
+        return &Static;
     }
     if (rb->getInvMass() != 0) {
         int slot = rb->getCompanionId();
         if (slot <= 0 || slot >= static_cast<int>(_bodies.size()) ||
             _bodies[static_cast<size_t>(slot)].rb != rb) {
-            return false;
+            return nullptr;
         }
-        const Body& body = _bodies[static_cast<size_t>(slot)];
-        side = {body.rb, slot, true, body.linear, body.angular, body.forceImpulse, body.torqueImpulse};
-        return true;
+        return &_bodies[static_cast<size_t>(slot)];
     }
-    if (rb->isKinematicObject()) {
-        // Moved by the game: it pushes with its velocity and takes nothing back.
-        side.rb = rb;
-        side.linear = rb->getLinearVelocity();
-        side.angular = rb->getAngularVelocity();
+    if (!rb->isKinematicObject()) {
+        return &Static;
     }
-    return true;
+    scratch = Side{};
+    scratch.rb = const_cast<btRigidBody*>(rb);
+    scratch.linear = scratch.linearWithForce = ToVec(rb->getLinearVelocity());
+    scratch.angular = scratch.angularWithTorque = ToVec(rb->getAngularVelocity());
+    scratch.inverseMass = rb->getInvMass();
+    return &scratch;
 }
 
 bool PlanarContactSolver::TakeManifold(btPersistentManifold& manifold, const btContactSolverInfo& info) {
@@ -160,13 +224,21 @@ bool PlanarContactSolver::TakeManifold(btPersistentManifold& manifold, const btC
     if (objectA->hasAnisotropicFriction(AnyAnisotropy) || objectB->hasAnisotropicFriction(AnyAnisotropy)) {
         return false;
     }
-    Side a, b;
-    if (!SideOf(*objectA, a) || !SideOf(*objectB, b)) {
+    Side scratchA, scratchB;
+    const Side* a = SideOf(*objectA, scratchA);
+    const Side* b = SideOf(*objectB, scratchB);
+    if (!a || !b) {
         return false;
     }
-    if ((!a.rb || Immobile(a.rb, a.slot)) && (!b.rb || Immobile(b.rb, b.slot))) {
+    // Bullet's own test for a pair that nothing can move.
+    auto immobile = [](const Side& side) {
+        return !side.planar || (side.rb->getInvMass() * side.rb->getLinearFactor()).fuzzyZero();
+    };
+    if (immobile(*a) && immobile(*b)) {
         return true;
     }
+    const Vec originA = ToVec(objectA->getWorldTransform().getOrigin());
+    const Vec originB = ToVec(objectB->getWorldTransform().getOrigin());
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = manifold.getContactPoint(j);
         if (cp.getDistance() > manifold.getContactProcessingThreshold()) {
@@ -175,65 +247,19 @@ bool PlanarContactSolver::TakeManifold(btPersistentManifold& manifold, const btC
         if ((cp.m_contactPointFlags & UnsupportedPointFlags) || cp.m_combinedRollingFriction > 0) {
             return false;
         }
-        btVector3 r1 = cp.getPositionWorldOnA() - objectA->getWorldTransform().getOrigin();
-        btVector3 r2 = cp.getPositionWorldOnB() - objectB->getWorldTransform().getOrigin();
-        AddPoint(a, b, cp, r1, r2, info);
+        AddPoint(*a, *b, cp, ToVec(cp.getPositionWorldOnA()) - originA,
+                 ToVec(cp.getPositionWorldOnB()) - originB, info);
         _points.push_back(&cp);
     }
     return true;
 }
 
-PlanarContactSolver::Half PlanarContactSolver::HalfOf(const Side& side, const btVector3& r,
-                                                      const btVector3& d) const {
-    Half half;
-    if (!side.rb) {
-        return half;
-    }
-    half.axis = r.cross(d);
-    if (side.planar) {
-        // A body that turns about z alone spins about z alone, which leaves one component of Bullet's
-        // three-vector sums.
-        const Body& body = _bodies[static_cast<size_t>(side.slot)];
-        half.spin = body.inverseInertiaZ.dot(half.axis) * body.spinFactor;
-        half.denominator = side.rb->getInvMass() + half.spin * half.axis.z();
-        return half;
-    }
-    btVector3 angular = side.rb->getInvInertiaTensorWorld() * half.axis * side.rb->getAngularFactor();
-    half.spin = angular.z();
-    half.denominator = side.rb->getInvMass() + d.dot(angular.cross(r));
-    return half;
-}
-
-void PlanarContactSolver::Fill(Row& row, const Side& a, const Half& ha, const Side& b, const Half& hb,
-                               const btVector3& d) const {
-    const Body& bodyA = _bodies[static_cast<size_t>(a.slot)];
-    const Body& bodyB = _bodies[static_cast<size_t>(b.slot)];
-    row.a = a.slot;
-    row.b = b.slot;
-    if (a.rb) {
-        row.jA[0] = static_cast<float>(d.x());
-        row.jA[1] = static_cast<float>(d.y());
-        row.jA[2] = static_cast<float>(ha.axis.z());
-    }
-    if (b.rb) {
-        row.jB[0] = static_cast<float>(-d.x());
-        row.jB[1] = static_cast<float>(-d.y());
-        row.jB[2] = static_cast<float>(hb.axis.z());
-    }
-    row.kA[0] = row.jA[0] * bodyA.responseX;
-    row.kA[1] = row.jA[1] * bodyA.responseY;
-    row.kA[2] = static_cast<float>(ha.spin) * bodyA.spinFactor;
-    row.kB[0] = row.jB[0] * bodyB.responseX;
-    row.kB[1] = row.jB[1] * bodyB.responseY;
-    row.kB[2] = static_cast<float>(hb.spin) * bodyB.spinFactor;
-}
-
-void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const btVector3& r1,
-                                   const btVector3& r2, const btContactSolverInfo& info) {
-    const btVector3& n = cp.m_normalWorldOnB;
-    const btVector3 zero(0, 0, 0);
+void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1,
+                                   const Vec& r2, const btContactSolverInfo& info) {
+    const Vec n = ToVec(cp.m_normalWorldOnB);
     const btScalar invDt = btScalar(1) / info.m_timeStep;
     const btScalar cfm = info.m_globalCfm * invDt;
+    // Static sides have zero velocities throughout, so the sums below need no test for them.
 
     // The contact: no pull, as hard a push as it takes.
     Half ha = HalfOf(a, r1, n);
@@ -241,10 +267,9 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     Row& contact = _contacts.emplace_back();
     Fill(contact, a, ha, b, hb, n);
     btScalar jacInv = info.m_sor / (ha.denominator + hb.denominator + cfm);
-    btVector3 pointVelocityA = a.rb ? a.linear + a.angular.cross(r1) : zero;
-    btVector3 pointVelocityB = b.rb ? b.linear + b.angular.cross(r2) : zero;
-    btScalar restitution = Restitution(n.dot(pointVelocityA - pointVelocityB), cp.m_combinedRestitution,
-                                       info.m_restitutionVelocityThreshold);
+    Vec pointVelocity = (a.linear + Cross(a.angular, r1)) - (b.linear + Cross(b.angular, r2));
+    btScalar restitution =
+        Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         contact.applied = static_cast<float>(cp.m_appliedImpulse * info.m_warmstartingFactor);
         Motion& ma = _motion[static_cast<size_t>(a.slot)];
@@ -256,14 +281,8 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
         mb.vy += contact.kB[1] * contact.applied;
         mb.w += contact.kB[2] * contact.applied;
     }
-    btScalar relative = 0;
-    if (a.rb) {
-        relative += n.dot(a.linear + a.forceImpulse) + ha.axis.dot(a.angular + a.torqueImpulse);
-    }
-    if (b.rb) {
-        relative -= n.dot(b.linear + b.forceImpulse);
-        relative += hb.axis.dot(b.angular + b.torqueImpulse);
-    }
+    btScalar relative = Dot(n, a.linearWithForce) + Dot(ha.axis, a.angularWithTorque) -
+                        Dot(n, b.linearWithForce) + Dot(hb.axis, b.angularWithTorque);
     btScalar penetration = cp.getDistance() + info.m_linearSlop;
     btScalar positionalError = 0;
     btScalar velocityError = restitution - relative;
@@ -278,52 +297,46 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
         contact.rhs = static_cast<float>(penetrationImpulse + velocityImpulse);
     } else {
         contact.rhs = static_cast<float>(velocityImpulse);
-        contact.rhsPenetration = static_cast<float>(penetrationImpulse);
+        if (penetrationImpulse != 0) {
+            _pushes.push_back({_contacts.size() - 1, static_cast<float>(penetrationImpulse), 0});
+        }
     }
     contact.jacInv = static_cast<float>(jacInv);
     contact.cfm = static_cast<float>(cfm * jacInv);
-    contact.upper = static_cast<float>(NoUpperLimit);
-    contact.friction = static_cast<float>(cp.m_combinedFriction);
 
     // Friction acts along the sliding direction, or along a fixed tangent when nothing slides.
-    btVector3 velocityA = a.rb ? a.linear + a.forceImpulse + (a.angular + a.torqueImpulse).cross(r1) : zero;
-    btVector3 velocityB = b.rb ? b.linear + b.forceImpulse + (b.angular + b.torqueImpulse).cross(r2) : zero;
-    btVector3 velocity = velocityA - velocityB;
-    btVector3 sliding = velocity - n * n.dot(velocity);
-    btScalar slidingSquared = sliding.length2();
+    Vec velocity = (a.linearWithForce + Cross(a.angularWithTorque, r1)) -
+                   (b.linearWithForce + Cross(b.angularWithTorque, r2));
+    Vec sliding = velocity - n * Dot(n, velocity);
+    btScalar slidingSquared = Dot(sliding, sliding);
     if (!(info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) &&
         slidingSquared > SIMD_EPSILON) {
-        cp.m_lateralFrictionDir1 = sliding * (btScalar(1) / btSqrt(slidingSquared));
+        cp.m_lateralFrictionDir1 = ToBullet(sliding * (btScalar(1) / btSqrt(slidingSquared)));
     } else {
-        btPlaneSpace1(n, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+        btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
     }
-    const btVector3& dir = cp.m_lateralFrictionDir1;
+    const Vec dir = ToVec(cp.m_lateralFrictionDir1);
     Half fa = HalfOf(a, r1, dir);
     Half fb = HalfOf(b, r2, -dir);
     Row& friction = _frictions.emplace_back();
     Fill(friction, a, fa, b, fb, dir);
     btScalar frictionJacInv = info.m_sor / (fa.denominator + fb.denominator);
-    relative = 0;
-    if (a.rb) {
-        relative += dir.dot(a.linear + a.forceImpulse) + fa.axis.dot(a.angular);
-    }
-    if (b.rb) {
-        relative -= dir.dot(b.linear + b.forceImpulse);
-        relative += fb.axis.dot(b.angular);
-    }
+    relative = Dot(dir, a.linearWithForce) + Dot(fa.axis, a.angular) - Dot(dir, b.linearWithForce) +
+               Dot(fb.axis, b.angular);
     friction.jacInv = static_cast<float>(frictionJacInv);
     friction.rhs = static_cast<float>(-relative * frictionJacInv);
-    friction.friction = contact.friction;
+    _frictionCoefficients.push_back(static_cast<float>(cp.m_combinedFriction));
 }
 
 void PlanarContactSolver::Iterate(const btContactSolverInfo& info) {
     const int iterations = info.m_numIterations;
     Motion* motion = _motion.data();
-    if (info.m_splitImpulse) {
+    if (info.m_splitImpulse && !_pushes.empty()) {
         for (int iteration = 0; iteration < iterations; ++iteration) {
             float residual = 0;
-            for (Row& row : _contacts) {
-                float change = SolvePush(row, motion[row.a], motion[row.b]);
+            for (Push& push : _pushes) {
+                const Row& row = _contacts[push.row];
+                float change = SolvePush(row, push, motion[row.a], motion[row.b]);
                 residual = std::max(residual, change * change);
             }
             if (residual <= info.m_leastSquaresResidualThreshold) {
@@ -334,15 +347,15 @@ void PlanarContactSolver::Iterate(const btContactSolverInfo& info) {
     for (int iteration = 0; iteration < iterations; ++iteration) {
         float residual = 0;
         for (Row& row : _contacts) {
-            float change = SolveRow(row, motion[row.a], motion[row.b], 0, row.upper);
+            float change = SolveRow<false>(row, motion[row.a], motion[row.b], 0, 0);
             residual = std::max(residual, change * change);
         }
         for (size_t i = 0; i < _frictions.size(); ++i) {
             float normal = _contacts[i].applied;
             if (normal > 0) {
                 Row& row = _frictions[i];
-                float limit = row.friction * normal;
-                float change = SolveRow(row, motion[row.a], motion[row.b], -limit, limit);
+                float limit = _frictionCoefficients[i] * normal;
+                float change = SolveRow<true>(row, motion[row.a], motion[row.b], -limit, limit);
                 residual = std::max(residual, change * change);
             }
         }
@@ -360,7 +373,7 @@ void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
         }
     }
     for (size_t slot = 1; slot < _bodies.size(); ++slot) {
-        const Body& body = _bodies[slot];
+        const Side& body = _bodies[slot];
         const Motion& m = _motion[slot];
         btRigidBody* rb = body.rb;
         if (info.m_splitImpulse) {
@@ -372,8 +385,8 @@ void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
             }
             rb->setWorldTransform(moved);
         }
-        rb->setLinearVelocity(body.linear + btVector3(m.vx, m.vy, 0) + body.forceImpulse);
-        rb->setAngularVelocity(body.angular + btVector3(0, 0, m.w) + body.torqueImpulse);
+        rb->setLinearVelocity(ToBullet(body.linearWithForce + Vec{m.vx, m.vy, 0}));
+        rb->setAngularVelocity(ToBullet(body.angularWithTorque + Vec{0, 0, m.w}));
         rb->setCompanionId(-1);
     }
 }
@@ -385,6 +398,8 @@ void PlanarContactSolver::Clear(btCollisionObject** bodies, int numBodies) {
     _bodies.resize(1);
     _contacts.clear();
     _frictions.clear();
+    _frictionCoefficients.clear();
+    _pushes.clear();
     _points.clear();
 }
 

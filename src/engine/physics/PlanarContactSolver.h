@@ -30,61 +30,68 @@ public:
     long PlanarGroups() const { return _planarGroups; }
     long FallbackGroups() const { return _fallbackGroups; }
 
+    // Three plain components: row setup does a few dozen products a contact, and the compiler keeps these
+    // in registers where it would shuffle btVector3's aligned four.
+    struct Vec {
+        btScalar x = 0, y = 0, z = 0;
+    };
     // The free velocity components of a body during a solve: what the rows have added so far, and the
     // separate velocity that undoes deep overlaps.
     struct Motion {
         float vx = 0, vy = 0, w = 0, pad0 = 0;
         float px = 0, py = 0, pw = 0, pad1 = 0;
     };
-    // One row, reduced to the free components: the velocity it reads of each body (j) and the change one unit
-    // of impulse makes to each body's velocity (k).
+    // One row, reduced to the free components, in one cache line: the direction it pushes body a along (b
+    // is pushed the opposite way), what each body's spin adds to the velocity along it, and the change one
+    // unit of impulse makes to each body's velocity (k).
     struct Row {
         int a = 0, b = 0;
-        float jA[3] = {}, jB[3] = {}, kA[3] = {}, kB[3] = {};
-        float jacInv = 0, rhs = 0, rhsPenetration = 0, cfm = 0;
-        float lower = 0, upper = 0, applied = 0, appliedPush = 0;
-        float friction = 0;
+        float dx = 0, dy = 0, spinA = 0, spinB = 0;
+        float kA[3] = {}, kB[3] = {};
+        float jacInv = 0, rhs = 0, cfm = 0, applied = 0;
     };
-
-private:
-    // A moving body of the group, with the velocities it came in with.
-    struct Body {
-        btRigidBody* rb = nullptr;
-        btVector3 linear, angular, forceImpulse, torqueImpulse;
-        btVector3 inverseInertiaZ; // the row of the world inverse inertia that gives the spin
-        float responseX = 0, responseY = 0, spinFactor = 0;
+    // The separate position pass of a contact row that overlaps deeply.
+    struct Push {
+        size_t row = 0;
+        float rhs = 0, applied = 0;
     };
-    // One side of a contact as the rows see it.
+    // One side of a contact as the rows see it: a moving body of the group, a kinematic body (moved by the
+    // game: it pushes with its velocity and takes nothing back) or a static object (neither).
     struct Side {
-        const btRigidBody* rb = nullptr; // null for static objects: they neither move nor count
-        int slot = 0;                    // 0, the fixed slot, for anything that does not move
-        bool planar = false;             // a moving body of the group (kinematic ones are not)
-        btVector3 linear{0, 0, 0}, angular{0, 0, 0}, forceImpulse{0, 0, 0}, torqueImpulse{0, 0, 0};
+        btRigidBody* rb = nullptr;              // null for static objects
+        int slot = 0;                           // 0, the fixed slot, for anything the solver does not move
+        bool planar = false;                    // a moving body of the group
+        Vec linear, angular;                    // the velocity it came in with
+        Vec linearWithForce, angularWithTorque; // the same with this step's forces added
+        Vec inverseInertiaZ;                    // the row of the world inverse inertia that gives the spin
+        btScalar inverseMass = 0;
+        float responseX = 0, responseY = 0, spinFactor = 0;
     };
     // One side's part of a row along direction `d` at offset `r` from its centre.
     struct Half {
-        btVector3 axis{0, 0, 0}; // r x d: what the body's spin adds to the velocity along d
-        btScalar spin = 0;       // the spin one unit of impulse gives
+        Vec axis;          // r x d: what the body's spin adds to the velocity along d
+        btScalar spin = 0; // the spin one unit of impulse gives
         btScalar denominator = 0;
     };
 
+private:
     bool Covers(const btContactSolverInfo& info, int numConstraints) const;
     bool TakeBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info);
-    bool SideOf(const btCollisionObject& object, Side& side) const;
+    const Side* SideOf(const btCollisionObject& object, Side& scratch) const;
     bool TakeManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
-    Half HalfOf(const Side& side, const btVector3& r, const btVector3& d) const;
-    void Fill(Row& row, const Side& a, const Half& ha, const Side& b, const Half& hb,
-              const btVector3& d) const;
-    void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const btVector3& r1, const btVector3& r2,
+    void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1, const Vec& r2,
                   const btContactSolverInfo& info);
     void Iterate(const btContactSolverInfo& info);
     void WriteBack(const btContactSolverInfo& info);
     void Clear(btCollisionObject** bodies, int numBodies);
 
-    std::vector<Body> _bodies;
+    static const Side Static;
+    std::vector<Side> _bodies;
     std::vector<Motion> _motion;
     std::vector<Row> _contacts;
     std::vector<Row> _frictions;
+    std::vector<float> _frictionCoefficients;
+    std::vector<Push> _pushes;
     std::vector<btManifoldPoint*> _points;
     long _planarGroups = 0;
     long _fallbackGroups = 0;
