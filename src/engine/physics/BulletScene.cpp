@@ -132,6 +132,19 @@ public:
         }
     }
 
+    // Bullet predicts every body's motion once more here, for the swept test of fast bodies; only a body
+    // with a motion threshold takes that test, so only those need the prediction.
+    void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1);
+            if (body->getCcdSquareMotionThreshold() != 0) {
+                createPredictiveContactsInternal(&body, 1, dt);
+            }
+        }
+    }
+
 private:
     btAlignedObjectArray<btCollisionObject*> _ghosts;
 };
