@@ -109,6 +109,12 @@ void Collider::Leave() {
     }
     _physics->LeaveSerial(_serial);
     _serial = 0;
+    if (_role == Role::Parked) {
+        // Parked by an earlier leave and back before any flush (two rebuilds in frames with no physics
+        // step): it stays parked rather than losing its Bullet object.
+        Queue();
+        return;
+    }
     if (_role != Role::Static) {
         TearDown();
         return;
