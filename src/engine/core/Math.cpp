@@ -2,12 +2,37 @@
 
 namespace engine {
 
+namespace {
+
+struct HalfTurn {
+    float sin;
+    float cos;
+};
+
+HalfTurn HalfTurnOf(float degrees) {
+    float half = degrees * Deg2Rad * 0.5f;
+    return {std::sin(half), std::cos(half)};
+}
+
+} // namespace
+
 Quat Quat::Euler(Vec3 d) {
-    // q = qy * qx * qz: rotate about z first, then x, then y.
-    Quat qx = AngleAxis(d.x, {1, 0, 0});
-    Quat qy = AngleAxis(d.y, {0, 1, 0});
-    Quat qz = AngleAxis(d.z, {0, 0, 1});
-    return qy * qx * qz;
+    // q = qy * qx * qz: rotate about z first, then x, then y. A zero angle is the identity, which leaves the
+    // product as it is, so it is skipped: every cube of a picture turns about y alone.
+    Quat q;
+    if (d.y != 0) {
+        HalfTurn t = HalfTurnOf(d.y);
+        q = {0, t.sin, 0, t.cos};
+    }
+    if (d.x != 0) {
+        HalfTurn t = HalfTurnOf(d.x);
+        q = q * Quat{t.sin, 0, 0, t.cos};
+    }
+    if (d.z != 0) {
+        HalfTurn t = HalfTurnOf(d.z);
+        q = q * Quat{0, 0, t.sin, t.cos};
+    }
+    return q;
 }
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {

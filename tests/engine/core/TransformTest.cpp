@@ -73,6 +73,20 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
     }
 }
 
+TEST_F(TransformTest, EulerWithZeroAnglesMatchesTheFullProduct) {
+    // Zero angles are left out of the product; the rotation must be the one the three turns make.
+    for (Vec3 e : {Vec3{0, 0, 0}, Vec3{0, 37, 0}, Vec3{25, 0, 0}, Vec3{0, 0, -45}, Vec3{10, 0, 30},
+                   Vec3{0, 90, 15}, Vec3{20, -70, 0}, Vec3{30, 45, 60}}) {
+        Quat expected = Quat::AngleAxis(e.y, {0, 1, 0}) * Quat::AngleAxis(e.x, {1, 0, 0}) *
+                        Quat::AngleAxis(e.z, {0, 0, 1});
+        Quat q = Quat::Euler(e);
+        EXPECT_NEAR(q.x, expected.x, 1e-6f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_NEAR(q.y, expected.y, 1e-6f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_NEAR(q.z, expected.z, 1e-6f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_NEAR(q.w, expected.w, 1e-6f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
 TEST_F(TransformTest, ComponentsAreFoundByTypeIncludingDerivedOnes) {
     struct Base : Component {};
     struct Derived : Base {};
