@@ -1,8 +1,13 @@
 #include "engine/render/MaterialPropertyBlock.h"
 
+#include "engine/render/Material.h"
+
 namespace engine {
 
 const Color* MaterialPropertyBlock::Find(std::string_view property) const {
+    if (property == Material::ColorProperty) {
+        return MainColor();
+    }
     for (const auto& [name, color] : _colors) {
         if (name == property) {
             return &color;
@@ -12,6 +17,11 @@ const Color* MaterialPropertyBlock::Find(std::string_view property) const {
 }
 
 void MaterialPropertyBlock::SetColor(std::string_view property, Color color) {
+    if (property == Material::ColorProperty) {
+        _hasMainColor = true;
+        _mainColor = color;
+        return;
+    }
     for (auto& [name, existing] : _colors) {
         if (name == property) {
             existing = color;

@@ -35,13 +35,11 @@ Material& MeshRenderer::Material() {
 
 void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
     _block = block;
-    _hasBlockColor = _block.HasColor(engine::Material::ColorProperty);
-    _blockColor = _block.GetColor(engine::Material::ColorProperty);
 }
 
 Color MeshRenderer::DrawColor() const {
-    if (_hasBlockColor) {
-        return _blockColor;
+    if (const Color* color = _block.MainColor()) {
+        return *color;
     }
     return _material ? _material->Color : Color::White();
 }

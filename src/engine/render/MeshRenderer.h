@@ -60,9 +60,6 @@ private:
     std::shared_ptr<engine::Material> _material;
     bool _ownMaterial = false;
     MaterialPropertyBlock _block;
-    // The block's "_Color", looked up once when the block is set rather than for every frame drawn.
-    bool _hasBlockColor = false;
-    Color _blockColor;
     bool _enabled = true;
     RenderSystem* _system = nullptr;
     // Place in the render system's list of renderers on active objects.

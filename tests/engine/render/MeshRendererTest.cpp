@@ -53,6 +53,32 @@ TEST_F(MeshRendererTest, SetPropertyBlockCopiesTheValues) {
     EXPECT_EQ(a->DrawColor(), Color::White()) << "an empty block falls back to the material";
 }
 
+TEST_F(MeshRendererTest, ABlockKeepsTheMainColourAndOtherPropertiesApart) {
+    MaterialPropertyBlock block;
+    EXPECT_TRUE(block.IsEmpty());
+    block.SetColor("_Tint", {0, 1, 0, 1});
+    EXPECT_FALSE(block.IsEmpty());
+    EXPECT_FALSE(block.HasColor("_Color"));
+    EXPECT_EQ(block.MainColor(), nullptr);
+    block.SetColor("_Color", {1, 0, 0, 1});
+    block.SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(block.GetColor("_Color"), (Color{0, 0, 1, 1})) << "a second set replaces the first";
+    EXPECT_EQ(block.GetColor("_Tint"), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(block.GetColor("_Colo"), (Color{0, 0, 0, 0})) << "names match in full";
+
+    MeshRenderer* cube = Cube("Cube", shared);
+    cube->SetPropertyBlock(block);
+    MaterialPropertyBlock readBack;
+    cube->GetPropertyBlock(readBack);
+    EXPECT_EQ(readBack.GetColor("_Tint"), (Color{0, 1, 0, 1})) << "the other properties are copied too";
+    EXPECT_EQ(cube->DrawColor(), (Color{0, 0, 1, 1}));
+
+    block.Clear();
+    EXPECT_TRUE(block.IsEmpty());
+    EXPECT_FALSE(block.HasColor("_Color"));
+    EXPECT_FALSE(block.HasColor("_Tint"));
+}
+
 TEST_F(MeshRendererTest, MaterialMakesOneOwnCopyOnFirstUse) {
     shared->MainTextureOffset = {0, 0.1f};
     MeshRenderer* belt = Cube("Belt", shared);
