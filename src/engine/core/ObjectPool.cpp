@@ -8,12 +8,26 @@ void ObjectPool::Register(const std::string& key, std::shared_ptr<const ObjectTe
     _pools[key].objectTemplate = std::move(objectTemplate);
 }
 
-GameObject* ObjectPool::Take(const std::string& key) {
+ObjectPool::Pool* ObjectPool::FindPool(const std::string& key) {
+    // A picture takes thousands of copies under one key in a row: the last key found is tried first.
+    if (_lastPool && key == _lastKey) {
+        return _lastPool;
+    }
     auto it = _pools.find(key);
-    if (it == _pools.end() || !it->second.objectTemplate) {
+    if (it == _pools.end()) {
         return nullptr;
     }
-    Pool& pool = it->second;
+    _lastKey = key;
+    _lastPool = &it->second;
+    return _lastPool;
+}
+
+GameObject* ObjectPool::Take(const std::string& key) {
+    Pool* found = FindPool(key);
+    if (!found || !found->objectTemplate) {
+        return nullptr;
+    }
+    Pool& pool = *found;
     while (!pool.idle.empty()) {
         Member* member = pool.idle.back();
         pool.idle.pop_back();
@@ -70,10 +84,13 @@ void ObjectPool::Return(GameObject* object) {
     if (it == _members.end() || it->second.slot == Member::Idle) {
         return;
     }
-    Member& member = it->second;
+    ReturnMember(it->second, *object);
+}
+
+void ObjectPool::ReturnMember(Member& member, GameObject& object) {
     Deactivate(member);
     member.pool->idle.push_back(&member);
-    object->SetActive(false);
+    object.SetActive(false);
 }
 
 void ObjectPool::RecycleAll() {
@@ -91,7 +108,7 @@ void ObjectPool::RecycleAll() {
             continue;
         }
         if (GameObject* go = it->second.object.Get()) {
-            Return(go);
+            ReturnMember(it->second, *go);
         } else {
             Deactivate(it->second);
             _members.erase(it);

@@ -45,11 +45,16 @@ private:
         std::shared_ptr<const ObjectTemplate> objectTemplate;
         std::vector<Member*> idle;
     };
+    Pool* FindPool(const std::string& key);
     void HandOut(Member& member);
+    void ReturnMember(Member& member, GameObject& object);
     void Deactivate(Member& member);
     void Compact();
 
     std::unordered_map<std::string, Pool> _pools;
+    // The pool found last and its key; map nodes stay put, so the pointer holds while the map grows.
+    std::string _lastKey;
+    Pool* _lastPool = nullptr;
     std::unordered_map<uint64_t, Member> _members;
     // Handed-out copies in the order they were taken; returned ones leave a gap until the next compaction.
     std::vector<Member*> _active;

@@ -40,6 +40,8 @@ engine::Handle<engine::Transform> NodeAt(engine::FieldReader& reader, const char
 }
 
 constexpr int RunCameraIndex = 1;
+// Made once: the key of every cube taken for a picture.
+const std::string CubeKey = "Cube";
 
 } // namespace
 
@@ -111,15 +113,15 @@ void GameManager::CreatePic() {
             if (pixel.a == 0) {
                 continue;
             }
-            PlaceCube(i, j, pixel, block);
+            PlaceCube(res, {i, j, pixel, tuning.BoxAngle}, block);
             ++_missionNum;
         }
     }
 }
 
-engine::GameObject* GameManager::PlaceCube(int i, int j, engine::Color pixel,
+engine::GameObject* GameManager::PlaceCube(ResManager& res, const CubeCell& cell,
                                            engine::MaterialPropertyBlock& block) {
-    engine::GameObject* cube = ResManager::I().LoadRes("Cube");
+    engine::GameObject* cube = res.LoadRes(CubeKey);
     if (auto* body = cube->GetComponent<engine::Rigidbody>()) {
         engine::GameObject::Destroy(body);
     }
@@ -127,12 +129,11 @@ engine::GameObject* GameManager::PlaceCube(int i, int j, engine::Color pixel,
     t.SetParent(CreatePoint.Get(), true);
     // The draws go depth, turn, colour, so a seed rebuilds the same picture.
     float z = engine::Random::Range(PicScaleZ.x, PicScaleZ.y);
-    const engine::Vec2 angle = ConfigManager::I().SOConfig().BoxAngle;
-    float turn = engine::Random::Range(angle.x, angle.y);
-    t.SetLocalPose({static_cast<float>(i), static_cast<float>(j), z}, engine::Quat::Euler({0, turn, 0}),
-                   engine::Vec3::One());
+    float turn = engine::Random::Range(cell.BoxAngle.x, cell.BoxAngle.y);
+    t.SetLocalPose({static_cast<float>(cell.Column), static_cast<float>(cell.Row), z},
+                   engine::Quat::Euler({0, turn, 0}), engine::Vec3::One());
     float f = engine::Random::Range(ColorRange.x, ColorRange.y);
-    block.SetColor("_Color", pixel * f);
+    block.SetColor("_Color", cell.Pixel * f);
     cube->GetComponent<engine::MeshRenderer>()->SetPropertyBlock(block);
     return cube;
 }
@@ -158,7 +159,9 @@ void GameManager::BeginGame() {
     UseOil = 0;
 }
 
-void GameManager::Start() { StartUp::Run(*this); }
+void GameManager::Start() {
+    StartUp::Run(*this);
+}
 
 void GameManager::Update() {
     _nowShake = true;

@@ -22,6 +22,7 @@ namespace game {
 class ConveyorBelt;
 class CrusherBody;
 class GoldTrigger;
+class ResManager;
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -73,7 +74,15 @@ public:
 
 private:
     void ShowGoldChange();
-    engine::GameObject* PlaceCube(int i, int j, engine::Color pixel, engine::MaterialPropertyBlock& block);
+    // One cell of the picture: its column and row, the pixel sampled there, the tuning's range of turns.
+    struct CubeCell {
+        int Column;
+        int Row;
+        engine::Color Pixel;
+        engine::Vec2 BoxAngle;
+    };
+    engine::GameObject* PlaceCube(ResManager& res, const CubeCell& cell,
+                                  engine::MaterialPropertyBlock& block);
 
     float _levelReward = 0;
     // The largest value, so the progress reads 0 before the first picture is built.

@@ -208,6 +208,23 @@ TEST_F(PoolTest, ALaterRegistrationReplacesTheTemplate) {
     EXPECT_EQ(pool.Take("Cube")->Name(), "OtherCube");
 }
 
+TEST_F(PoolTest, TakesUnderSeveralKeysInTurnEachGetTheirOwnTemplate) {
+    // The pool remembers the last key it looked up; switching keys, or one it does not know, must not
+    // reuse that.
+    assets.Write("Prefabs/Gold.json", R"({"name":"Gold"})");
+    pool.Register("Gold", Resources::Load<ObjectTemplate>("Prefabs/Gold"));
+    EXPECT_EQ(pool.Take("Cube")->Name(), "Cube");
+    EXPECT_EQ(pool.Take("Gold")->Name(), "Gold");
+    EXPECT_EQ(pool.Take("Missing"), nullptr);
+    EXPECT_EQ(pool.Take("Cube")->Name(), "Cube");
+    EXPECT_EQ(pool.Take("Missing"), nullptr);
+    EXPECT_EQ(pool.Take("Gold")->Name(), "Gold");
+    assets.Write("Prefabs/Late.json", R"({"name":"Late"})");
+    pool.Register("Late", Resources::Load<ObjectTemplate>("Prefabs/Late"));
+    EXPECT_EQ(pool.Take("Late")->Name(), "Late") << "a key registered after the first takes";
+    EXPECT_EQ(pool.Take("Gold")->Name(), "Gold");
+}
+
 TEST(SaveStoreTest, WritesReadsAndReplacesWhole) {
     TempDir dir;
     SaveStore store(dir.Path() / "save");
