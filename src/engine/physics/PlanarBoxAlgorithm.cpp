@@ -99,22 +99,29 @@ int Clip(Flat out[2], const Flat in[2], Flat normal, btScalar offset) {
     return count;
 }
 
-// Up to two contact points between the rectangles, reported with body0's box as A and body1's as B.
-void CollideFlat(const Rect& a, const Rect& b, btScalar threshold, btManifoldResult& result) {
+// A contact point as Bullet reports them: the normal points from B to A, and the point lies on B.
+struct FlatContact {
+    btVector3 normalOnB;
+    btVector3 pointOnB;
+    btScalar depth = 0;
+};
+
+// Up to two contact points between the rectangles, with body0's box as A and body1's as B.
+int CollideFlat(const Rect& a, const Rect& b, btScalar threshold, FlatContact out[2]) {
     const btScalar zLow = std::max(a.zMin, b.zMin);
     const btScalar zHigh = std::min(a.zMax, b.zMax);
     if (zLow > zHigh) {
-        return;
+        return 0;
     }
     int axisA = 0, axisB = 0;
     Flat normalA, normalB;
     const btScalar gapA = FaceSeparation(a, b, axisA, normalA);
     if (gapA > threshold) {
-        return;
+        return 0;
     }
     const btScalar gapB = FaceSeparation(b, a, axisB, normalB);
     if (gapB > threshold) {
-        return;
+        return 0;
     }
     // A's face is the reference unless B's is clearly better, so the choice does not flicker between steps.
     const bool referenceIsB = gapB > btScalar(0.98) * gapA + btScalar(0.001);
@@ -147,25 +154,107 @@ void CollideFlat(const Rect& a, const Rect& b, btScalar threshold, btManifoldRes
     Flat once[2];
     Flat twice[2];
     if (Clip(once, edge, side, centerOnSide + sideHalf) < 2) {
-        return;
+        return 0;
     }
     if (Clip(twice, once, side * btScalar(-1), sideHalf - centerOnSide) < 2) {
-        return;
+        return 0;
     }
     const btScalar z = (zLow + zHigh) * btScalar(0.5);
     const btScalar faceOffset = Dot(n, ref.center) + ref.half[refAxis];
+    int count = 0;
     for (const Flat& p : twice) {
         const btScalar depth = Dot(n, p) - faceOffset;
         if (depth > threshold) {
             continue;
         }
-        // Bullet's normal points from B to A, and its point lies on B.
         if (referenceIsB) {
             const btVector3 normal(n.x, n.y, 0);
-            result.addContactPoint(normal, btVector3(p.x, p.y, z) - normal * depth, depth);
+            out[count++] = {normal, btVector3(p.x, p.y, z) - normal * depth, depth};
         } else {
-            result.addContactPoint(btVector3(-n.x, -n.y, 0), btVector3(p.x, p.y, z), depth);
+            out[count++] = {btVector3(-n.x, -n.y, 0), btVector3(p.x, p.y, z), depth};
         }
+    }
+    return count;
+}
+
+// Whether this pair's points may go straight into its manifold: the manifold is this algorithm's own and
+// faces the same way, neither box is part of a compound (whose points carry part numbers), and nothing
+// listens to Bullet's contact callbacks or asks for per-contact materials.
+bool WritesDirectly(const btPersistentManifold& manifold, const btCollisionObjectWrapper& body0,
+                    const btCollisionObjectWrapper& body1) {
+    constexpr int SpecialFlags = btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
+                                 btCollisionObject::CF_HAS_FRICTION_ANCHOR |
+                                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    const btCollisionObject& object0 = *body0.getCollisionObject();
+    const btCollisionObject& object1 = *body1.getCollisionObject();
+    return manifold.getBody0() == &object0 && body0.getCollisionShape() == object0.getCollisionShape() &&
+           body1.getCollisionShape() == object1.getCollisionShape() &&
+           !((object0.getCollisionFlags() | object1.getCollisionFlags()) & SpecialFlags) &&
+           !gContactAddedCallback && !gContactDestroyedCallback && !gContactProcessedCallback &&
+           !gContactStartedCallback && !gContactEndedCallback;
+}
+
+// The manifold afterwards holds exactly this step's points, each keeping the impulses and age of the old
+// point it continues (the nearest on A within the breaking distance), as Bullet's own add-and-refresh would
+// leave them for two boxes that report every point of their contact each step, at a fraction of the cost.
+void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& object0,
+                   const btCollisionObject& object1, const FlatContact* fresh, int count) {
+    struct Kept {
+        btVector3 localA;
+        btScalar applied, previousRhs, lateral1, lateral2;
+        int lifeTime;
+        bool taken;
+    };
+    Kept kept[MANIFOLD_CACHE_SIZE];
+    const int keptCount = manifold.getNumContacts();
+    for (int i = 0; i < keptCount; ++i) {
+        const btManifoldPoint& old = manifold.getContactPoint(i);
+        kept[i] = {old.m_localPointA,
+                   old.m_appliedImpulse,
+                   old.m_prevRHS,
+                   old.m_appliedImpulseLateral1,
+                   old.m_appliedImpulseLateral2,
+                   old.m_lifeTime,
+                   false};
+    }
+    const btScalar reach = manifold.getContactBreakingThreshold();
+    const btScalar friction = gCalculateCombinedFrictionCallback(&object0, &object1);
+    const btScalar restitution = gCalculateCombinedRestitutionCallback(&object0, &object1);
+    const btScalar rolling = gCalculateCombinedRollingFrictionCallback(&object0, &object1);
+    const btScalar spinning = gCalculateCombinedSpinningFrictionCallback(&object0, &object1);
+    manifold.clearManifold();
+    for (int i = 0; i < count; ++i) {
+        const FlatContact& c = fresh[i];
+        const btVector3 pointA = c.pointOnB + c.normalOnB * c.depth;
+        btManifoldPoint point(object0.getWorldTransform().invXform(pointA),
+                              object1.getWorldTransform().invXform(c.pointOnB), c.normalOnB, c.depth);
+        point.m_positionWorldOnA = pointA;
+        point.m_positionWorldOnB = c.pointOnB;
+        point.m_combinedFriction = friction;
+        point.m_combinedRestitution = restitution;
+        point.m_combinedRollingFriction = rolling;
+        point.m_combinedSpinningFriction = spinning;
+        btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
+        int nearest = -1;
+        btScalar nearestSquared = reach * reach;
+        for (int k = 0; k < keptCount; ++k) {
+            const btScalar squared = (kept[k].localA - point.m_localPointA).length2();
+            if (!kept[k].taken && squared < nearestSquared) {
+                nearest = k;
+                nearestSquared = squared;
+            }
+        }
+        point.m_lifeTime = 1;
+        if (nearest >= 0) {
+            Kept& k = kept[nearest];
+            k.taken = true;
+            point.m_appliedImpulse = k.applied;
+            point.m_prevRHS = k.previousRhs;
+            point.m_appliedImpulseLateral1 = k.lateral1;
+            point.m_appliedImpulseLateral2 = k.lateral2;
+            point.m_lifeTime = k.lifeTime + 1;
+        }
+        manifold.addManifoldPoint(point);
     }
 }
 
@@ -200,8 +289,17 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     const btCollisionObject& object1 = *body1->getCollisionObject();
     if (TurnedAboutZOnly(object0) && TurnedAboutZOnly(object1) && MovesInPlane(object0) &&
         MovesInPlane(object1)) {
-        CollideFlat(ToRect(*box0, body0->getWorldTransform()), ToRect(*box1, body1->getWorldTransform()),
-                    _manifold->getContactBreakingThreshold(), *resultOut);
+        FlatContact fresh[2];
+        const int count =
+            CollideFlat(ToRect(*box0, body0->getWorldTransform()), ToRect(*box1, body1->getWorldTransform()),
+                        _manifold->getContactBreakingThreshold(), fresh);
+        if (_ownManifold && WritesDirectly(*_manifold, *body0, *body1)) {
+            WriteContacts(*_manifold, object0, object1, fresh, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            resultOut->addContactPoint(fresh[i].normalOnB, fresh[i].pointOnB, fresh[i].depth);
+        }
     } else {
         btDiscreteCollisionDetectorInterface::ClosestPointInput input;
         input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
