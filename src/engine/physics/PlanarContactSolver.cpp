@@ -18,6 +18,24 @@ constexpr int UnsupportedPointFlags = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTA
 constexpr int AnyAnisotropy =
     btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
 
+constexpr int PrefetchAhead = 8;
+
+// What row setup reads of a manifold: its first two points and, after the four points, its header.
+void Prefetch(const btPersistentManifold& manifold) {
+    const char* base = reinterpret_cast<const char*>(&manifold);
+    for (size_t offset = 0; offset < 2 * sizeof(btManifoldPoint); offset += 64) {
+        __builtin_prefetch(base + offset);
+    }
+    __builtin_prefetch(base + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint));
+    __builtin_prefetch(base + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint) + 64);
+}
+
+// And of its two objects, once the header is in.
+void PrefetchObjects(const btPersistentManifold& manifold) {
+    __builtin_prefetch(manifold.getBody0());
+    __builtin_prefetch(manifold.getBody1());
+}
+
 using Motion = PlanarContactSolver::Motion;
 using Row = PlanarContactSolver::Row;
 using Side = PlanarContactSolver::Side;
@@ -410,6 +428,13 @@ btScalar PlanarContactSolver::solveGroup(btCollisionObject** bodies, int numBodi
                                          btDispatcher* dispatcher) {
     bool covered = Covers(info, numConstraints) && TakeBodies(bodies, numBodies, info);
     for (int i = 0; covered && i < numManifolds; ++i) {
+        // The island's manifolds lie all over the pool; fetching a few ahead hides most of the wait.
+        if (i + PrefetchAhead < numManifolds) {
+            Prefetch(*manifolds[i + PrefetchAhead]);
+        }
+        if (i + PrefetchAhead / 2 < numManifolds) {
+            PrefetchObjects(*manifolds[i + PrefetchAhead / 2]);
+        }
         covered = TakeManifold(*manifolds[i], info);
     }
     if (!covered) {
