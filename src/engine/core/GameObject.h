@@ -49,8 +49,9 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : _components) {
-            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) {
+        for (size_t i = FirstCandidate<T>; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (auto* t = As<T>(c); t && !c->IsDestroying()) {
                 return t;
             }
         }
@@ -59,8 +60,9 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : _components) {
-            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) {
+        for (size_t i = FirstCandidate<T>; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (auto* t = As<T>(c); t && !c->IsDestroying()) {
                 out.push_back(t);
             }
         }
@@ -102,8 +104,12 @@ public:
     ~GameObject() override;
 
 private:
-    // A final type has no derived types, so comparing the exact type answers the cast (lookups on every cube of a
-    // picture are made this way).
+    // A final type has no derived types, so comparing the exact type answers the cast (lookups on every cube
+    // of a picture are made this way). The transform is always the first component: a lookup of a type that
+    // is neither a transform nor a base of one starts after it.
+    template <class T>
+    static constexpr size_t FirstCandidate =
+        std::is_base_of_v<T, Transform> || std::is_base_of_v<Transform, T> ? 0 : 1;
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_final_v<T>) {

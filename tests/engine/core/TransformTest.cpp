@@ -100,6 +100,16 @@ TEST_F(TransformTest, ComponentsAreFoundByTypeIncludingDerivedOnes) {
     EXPECT_EQ(root->GetComponentsInChildren<Base>().size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Base>(true).size(), 2u);
     EXPECT_EQ(shown->GetComponentInParent<Derived>(), visible);
+
+    // The transform is a component too, found by its own type and by its bases.
+    EXPECT_EQ(shown->GetComponent<Transform>(), &shown->GetTransform());
+    EXPECT_EQ(shown->GetComponent<RectTransform>(), nullptr);
+    GameObject* panel = GameObject::CreateUI("Panel");
+    EXPECT_EQ(panel->GetComponent<RectTransform>(), panel->GetRectTransform());
+    std::vector<Component*> all = shown->GetComponents<Component>();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], &shown->GetTransform());
+    EXPECT_EQ(all[1], visible);
 }
 
 } // namespace
