@@ -149,6 +149,40 @@ private:
     btAlignedObjectArray<btCollisionObject*> _ghosts;
 };
 
+// Bullet's own pass over the pairs, with each pair's objects and contact algorithm fetched a few pairs
+// ahead: in an awake pile the pass waits on memory more than it computes.
+class PrefetchingDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        if (info.m_deterministicOverlappingPairs) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
+            return;
+        }
+        btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+        const int count = pairs.size();
+        for (int i = 0; i < count; ++i) {
+            if (i + Ahead < count) {
+                const btBroadphasePair& later = pairs[i + Ahead];
+                __builtin_prefetch(later.m_pProxy0);
+                __builtin_prefetch(later.m_pProxy1);
+                __builtin_prefetch(later.m_algorithm);
+            }
+            if (i + Ahead / 2 < count) {
+                const btBroadphasePair& soon = pairs[i + Ahead / 2];
+                __builtin_prefetch(soon.m_pProxy0->m_clientObject);
+                __builtin_prefetch(soon.m_pProxy1->m_clientObject);
+            }
+            (*getNearCallback())(pairs[i], *this, info);
+        }
+    }
+
+private:
+    static constexpr int Ahead = 8;
+};
+
 } // namespace
 
 class BulletScene::BatchPairCache : public btHashedOverlappingPairCache {
@@ -172,7 +206,7 @@ BulletScene::BulletScene() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = ContactPoolSize;
     info.m_customCollisionAlgorithmMaxElementSize = sizeof(PlanarBoxAlgorithm);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher = std::make_unique<PrefetchingDispatcher>(_configuration.get());
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_planarBoxes);
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
