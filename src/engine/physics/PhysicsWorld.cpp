@@ -221,6 +221,7 @@ PhysicsWorld::Counts PhysicsWorld::GetCounts() const {
         counts.awakeBodies += body->_body->isActive() ? 1 : 0;
     }
     counts.touchingPairs = _contacts->TouchingPairs();
+    counts.bulletObjects = _scene->Dynamics().getNumCollisionObjects();
     return counts;
 }
 

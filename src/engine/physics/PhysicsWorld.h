@@ -49,6 +49,7 @@ public:
         int bodies = 0;
         int awakeBodies = 0;
         int touchingPairs = 0;
+        int bulletObjects = 0; // everything in the Bullet world, once pending changes are applied
     };
     Counts GetCounts() const;
 

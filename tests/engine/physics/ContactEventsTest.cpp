@@ -297,5 +297,43 @@ TEST_F(ContactEventsTest, AStillColliderSwitchedOffIsGoneAtOnceAndCanComeBackLat
     EXPECT_TRUE(Physics().OverlapSphere({5, 0, 0}, 0.2f).empty());
 }
 
+// A picture rebuilt twice between two physics steps switches its still cubes off and on twice; however often
+// that happens, what counts is the last state, and the cube is in physics once or not at all.
+TEST_F(ContactEventsTest, AStillColliderSwitchedOffAndOnSeveralTimesBetweenStepsEndsAsItWasLeft) {
+    struct Case {
+        const char* name;
+        std::vector<bool> switches;
+        bool present;
+    };
+    const Case cases[] = {
+        {"off and on", {false, true}, true},
+        {"off, on, off and on", {false, true, false, true}, true},
+        {"off, on and off", {false, true, false}, false},
+        {"off, on, off, on, off", {false, true, false, true, false}, false},
+    };
+    for (const Case& c : cases) {
+        World caseWorld;
+        PhysicsWorld& physics = caseWorld.System<PhysicsWorld>();
+        GameObject* cube = GameObject::Create("Cube");
+        cube->AddComponent<BoxCollider>();
+        physics.Flush();
+        for (bool on : c.switches) {
+            cube->SetActive(on);
+        }
+        physics.Flush();
+        EXPECT_EQ(physics.GetCounts().staticColliders, c.present ? 1 : 0) << c.name;
+        EXPECT_EQ(physics.GetCounts().bulletObjects, c.present ? 1 : 0) << c.name;
+        EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 0.2f).size(), c.present ? 1u : 0u) << c.name;
+        // And it stays usable: switched on (again) it is found, switched off it is gone.
+        cube->SetActive(true);
+        physics.Flush();
+        EXPECT_EQ(physics.GetCounts().bulletObjects, 1) << c.name;
+        cube->SetActive(false);
+        physics.Flush();
+        EXPECT_EQ(physics.GetCounts().staticColliders, 0) << c.name;
+        EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, 0.2f).empty()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace physics_test
