@@ -111,6 +111,11 @@ void PhysicsWorld::Flush() {
                 c->Reconcile();
             }
         }
+        // A picture rebuild queues thousands of colliders a frame; the list keeps its room for the next.
+        colliders.clear();
+        if (_dirtyColliders.empty()) {
+            _dirtyColliders.swap(colliders);
+        }
         std::vector<Handle<Rigidbody>> bodies;
         bodies.swap(_dirtyBodies);
         for (const Handle<Rigidbody>& h : bodies) {
