@@ -41,12 +41,28 @@ using Row = PlanarContactSolver::Row;
 using Side = PlanarContactSolver::Side;
 using Half = PlanarContactSolver::Half;
 
+using Planar = PlanarContactSolver::Planar;
+
+// The relative velocity along a row that two bodies' free components make.
+inline float Along(const Row& r, const Planar& a, const Planar& b) {
+    return r.dx * (a.x - b.x) + r.dy * (a.y - b.y) + r.spinA * a.w + r.spinB * b.w;
+}
+
+// What `impulse` along the row does to the two bodies.
+inline void Apply(const Row& r, float impulse, Planar& a, Planar& b) {
+    a.x += r.kA[0] * impulse;
+    a.y += r.kA[1] * impulse;
+    a.w += r.kA[2] * impulse;
+    b.x += r.kB[0] * impulse;
+    b.y += r.kB[1] * impulse;
+    b.w += r.kB[2] * impulse;
+}
+
 // One projected Gauss-Seidel update of a row, never below `lower` and, for friction, never above `upper`;
 // returns the velocity change it made, which the residual threshold reads.
 template <bool Bounded>
-inline float SolveRow(Row& r, Motion& a, Motion& b, float lower, float upper) {
-    float dv = r.dx * (a.vx - b.vx) + r.dy * (a.vy - b.vy) + r.spinA * a.w + r.spinB * b.w;
-    float delta = r.rhs - r.applied * r.cfm - dv * r.jacInv;
+inline float SolveRow(Row& r, Planar& a, Planar& b, float lower, float upper) {
+    float delta = r.rhs - r.applied * r.cfm - Along(r, a, b) * r.jacInv;
     // Clamped without branches: whether a contact pushes or a friction row slips changes from row to row
     // in a pile, and a mispredicted branch costs more than the row.
     float sum = std::max(r.applied + delta, lower);
@@ -55,28 +71,17 @@ inline float SolveRow(Row& r, Motion& a, Motion& b, float lower, float upper) {
     }
     delta = sum - r.applied;
     r.applied = sum;
-    a.vx += r.kA[0] * delta;
-    a.vy += r.kA[1] * delta;
-    a.w += r.kA[2] * delta;
-    b.vx += r.kB[0] * delta;
-    b.vy += r.kB[1] * delta;
-    b.w += r.kB[2] * delta;
+    Apply(r, delta, a, b);
     return delta / r.jacInv;
 }
 
 // The same for the separate velocity that undoes deep overlaps.
-inline float SolvePush(const Row& r, PlanarContactSolver::Push& p, Motion& a, Motion& b) {
-    float dv = r.dx * (a.px - b.px) + r.dy * (a.py - b.py) + r.spinA * a.pw + r.spinB * b.pw;
-    float delta = p.rhs - p.applied * r.cfm - dv * r.jacInv;
+inline float SolvePush(const Row& r, PlanarContactSolver::Push& p, Planar& a, Planar& b) {
+    float delta = p.rhs - p.applied * r.cfm - Along(r, a, b) * r.jacInv;
     float sum = std::max(p.applied + delta, 0.0f);
     delta = sum - p.applied;
     p.applied = sum;
-    a.px += r.kA[0] * delta;
-    a.py += r.kA[1] * delta;
-    a.pw += r.kA[2] * delta;
-    b.px += r.kB[0] * delta;
-    b.py += r.kB[1] * delta;
-    b.pw += r.kB[2] * delta;
+    Apply(r, delta, a, b);
     return delta / r.jacInv;
 }
 
@@ -290,14 +295,8 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
         Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         contact.applied = static_cast<float>(cp.m_appliedImpulse * info.m_warmstartingFactor);
-        Motion& ma = _motion[static_cast<size_t>(a.slot)];
-        Motion& mb = _motion[static_cast<size_t>(b.slot)];
-        ma.vx += contact.kA[0] * contact.applied;
-        ma.vy += contact.kA[1] * contact.applied;
-        ma.w += contact.kA[2] * contact.applied;
-        mb.vx += contact.kB[0] * contact.applied;
-        mb.vy += contact.kB[1] * contact.applied;
-        mb.w += contact.kB[2] * contact.applied;
+        Apply(contact, contact.applied, _motion[static_cast<size_t>(a.slot)].velocity,
+              _motion[static_cast<size_t>(b.slot)].velocity);
     }
     btScalar relative = Dot(n, a.linearWithForce) + Dot(ha.axis, a.angularWithTorque) -
                         Dot(n, b.linearWithForce) + Dot(hb.axis, b.angularWithTorque);
@@ -354,7 +353,7 @@ void PlanarContactSolver::Iterate(const btContactSolverInfo& info) {
             float residual = 0;
             for (Push& push : _pushes) {
                 const Row& row = _contacts[push.row];
-                float change = SolvePush(row, push, motion[row.a], motion[row.b]);
+                float change = SolvePush(row, push, motion[row.a].push, motion[row.b].push);
                 residual = std::max(residual, change * change);
             }
             if (residual <= info.m_leastSquaresResidualThreshold) {
@@ -365,7 +364,7 @@ void PlanarContactSolver::Iterate(const btContactSolverInfo& info) {
     for (int iteration = 0; iteration < iterations; ++iteration) {
         float residual = 0;
         for (Row& row : _contacts) {
-            float change = SolveRow<false>(row, motion[row.a], motion[row.b], 0, 0);
+            float change = SolveRow<false>(row, motion[row.a].velocity, motion[row.b].velocity, 0, 0);
             residual = std::max(residual, change * change);
         }
         for (size_t i = 0; i < _frictions.size(); ++i) {
@@ -373,7 +372,8 @@ void PlanarContactSolver::Iterate(const btContactSolverInfo& info) {
             if (normal > 0) {
                 Row& row = _frictions[i];
                 float limit = _frictionCoefficients[i] * normal;
-                float change = SolveRow<true>(row, motion[row.a], motion[row.b], -limit, limit);
+                float change =
+                    SolveRow<true>(row, motion[row.a].velocity, motion[row.b].velocity, -limit, limit);
                 residual = std::max(residual, change * change);
             }
         }
@@ -396,15 +396,15 @@ void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
         btRigidBody* rb = body.rb;
         if (info.m_splitImpulse) {
             btTransform moved = rb->getWorldTransform();
-            if (m.px != 0 || m.py != 0 || m.pw != 0) {
-                btTransformUtil::integrateTransform(rb->getWorldTransform(), btVector3(m.px, m.py, 0),
-                                                    btVector3(0, 0, m.pw) * info.m_splitImpulseTurnErp,
+            if (m.push.x != 0 || m.push.y != 0 || m.push.w != 0) {
+                btTransformUtil::integrateTransform(rb->getWorldTransform(), btVector3(m.push.x, m.push.y, 0),
+                                                    btVector3(0, 0, m.push.w) * info.m_splitImpulseTurnErp,
                                                     info.m_timeStep, moved);
             }
             rb->setWorldTransform(moved);
         }
-        rb->setLinearVelocity(ToBullet(body.linearWithForce + Vec{m.vx, m.vy, 0}));
-        rb->setAngularVelocity(ToBullet(body.angularWithTorque + Vec{0, 0, m.w}));
+        rb->setLinearVelocity(ToBullet(body.linearWithForce + Vec{m.velocity.x, m.velocity.y, 0}));
+        rb->setAngularVelocity(ToBullet(body.angularWithTorque + Vec{0, 0, m.velocity.w}));
         rb->setCompanionId(-1);
     }
 }

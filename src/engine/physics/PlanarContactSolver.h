@@ -35,11 +35,17 @@ public:
     struct Vec {
         btScalar x = 0, y = 0, z = 0;
     };
-    // The free velocity components of a body during a solve: what the rows have added so far, and the
-    // separate velocity that undoes deep overlaps.
+    // The free components of a body's velocity: along x, along y, and the spin about z.
+    struct Planar {
+        float x = 0, y = 0, w = 0;
+    };
+    // A body during a solve: what the rows have added to its velocity so far, and the separate velocity
+    // that undoes deep overlaps.
     struct Motion {
-        float vx = 0, vy = 0, w = 0, pad0 = 0;
-        float px = 0, py = 0, pw = 0, pad1 = 0;
+        Planar velocity;
+        float pad0 = 0;
+        Planar push;
+        float pad1 = 0;
     };
     // One row, reduced to the free components, in one cache line: the direction it pushes body a along (b
     // is pushed the opposite way), what each body's spin adds to the velocity along it, and the change one
