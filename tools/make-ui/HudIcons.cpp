@@ -12,12 +12,6 @@ namespace {
 constexpr Color White{1, 1, 1, 1};
 constexpr int Size = 128;
 
-SpriteArt Icon(const char* name, const Shape& shape) {
-    Raster r(Size, Size);
-    r.Fill(shape, White);
-    return {name, r.ToTexture(), std::nullopt};
-}
-
 // A gold coin with a rim, a stamped star and a shine; the one sprite that comes in colour.
 SpriteArt Coin() {
     Raster r(Size, Size);
@@ -91,6 +85,12 @@ Shape Up() {
 
 } // namespace
 
+SpriteArt WhiteIcon(const char* name, const Shape& shape) {
+    Raster r(Size, Size);
+    r.Fill(shape, White);
+    return {name, r.ToTexture(), std::nullopt};
+}
+
 std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, int points) {
     std::vector<Vec2> out;
     for (int i = 0; i < points * 2; ++i) {
@@ -104,15 +104,15 @@ std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, int points) 
 std::vector<SpriteArt> MakeHudIcons() {
     std::vector<SpriteArt> out;
     out.push_back(Coin());
-    out.push_back(Icon("Fuel", Fuel()));
-    out.push_back(Icon("Lock", Lock()));
-    out.push_back(Icon("Check", Check()));
-    out.push_back(Icon("Cross", Cross()));
-    out.push_back(Icon("Gear", Gear()));
-    out.push_back(Icon("Video", Video()));
-    out.push_back(Icon("Star", StarIcon()));
-    out.push_back(Icon("Arrow", Arrow()));
-    out.push_back(Icon("Up", Up()));
+    out.push_back(WhiteIcon("Fuel", Fuel()));
+    out.push_back(WhiteIcon("Lock", Lock()));
+    out.push_back(WhiteIcon("Check", Check()));
+    out.push_back(WhiteIcon("Cross", Cross()));
+    out.push_back(WhiteIcon("Gear", Gear()));
+    out.push_back(WhiteIcon("Video", Video()));
+    out.push_back(WhiteIcon("Star", StarIcon()));
+    out.push_back(WhiteIcon("Arrow", Arrow()));
+    out.push_back(WhiteIcon("Up", Up()));
     return out;
 }
 

@@ -6,12 +6,6 @@
 namespace ui_art {
 namespace {
 
-SpriteArt Icon(const char* name, const Shape& shape) {
-    Raster r(128, 128);
-    r.Fill(shape, Color{1, 1, 1, 1});
-    return {name, r.ToTexture(), std::nullopt};
-}
-
 // A speaker with two sound waves.
 Shape Sound() {
     Shape speaker = Grown(Polygon({{16, 50}, {38, 50}, {64, 26}, {64, 102}, {38, 78}, {16, 78}}), 3);
@@ -39,9 +33,9 @@ Shape Vibrate() {
 
 std::vector<SpriteArt> MakeSettingIcons() {
     std::vector<SpriteArt> out;
-    out.push_back(Icon("Sound", Sound()));
-    out.push_back(Icon("Music", Music()));
-    out.push_back(Icon("Vibrate", Vibrate()));
+    out.push_back(WhiteIcon("Sound", Sound()));
+    out.push_back(WhiteIcon("Music", Music()));
+    out.push_back(WhiteIcon("Vibrate", Vibrate()));
     return out;
 }
 

@@ -11,6 +11,8 @@
 
 namespace ui_art {
 
+struct Shape;
+
 struct SpriteArt {
     std::string Name;
     engine::Texture Picture;
@@ -18,6 +20,8 @@ struct SpriteArt {
     std::optional<std::array<int, 4>> Border;
 };
 
+// An icon: the shape filled white on a 128-pixel square, drawn at its own proportions.
+SpriteArt WhiteIcon(const char* name, const Shape& shape);
 // Panels, buttons, bars, discs and the shadow: white, to be tinted, most of them nine-sliced.
 std::vector<SpriteArt> MakeFrames();
 // The screens' own icons (coin, fuel, lock, check, cross, gear, video, star, arrows), the coin in its own

@@ -8,12 +8,6 @@
 namespace ui_art {
 namespace {
 
-SpriteArt Icon(const char* name, const Shape& shape) {
-    Raster r(128, 128);
-    r.Fill(shape, Color{1, 1, 1, 1});
-    return {name, r.ToTexture(), std::nullopt};
-}
-
 Vec2 Polar(float radius, float degrees) {
     float a = degrees * engine::Deg2Rad;
     return Vec2{64, 64} + Vec2{std::cos(a), std::sin(a)} * radius;
@@ -68,11 +62,11 @@ Shape Tank() {
 
 std::vector<SpriteArt> MakeUpgradeIcons() {
     std::vector<SpriteArt> out;
-    out.push_back(Icon("Saw", Saw()));
-    out.push_back(Icon("Bolt", Bolt()));
-    out.push_back(Icon("Expand", Expand()));
-    out.push_back(Icon("Belt", Belt()));
-    out.push_back(Icon("Tank", Tank()));
+    out.push_back(WhiteIcon("Saw", Saw()));
+    out.push_back(WhiteIcon("Bolt", Bolt()));
+    out.push_back(WhiteIcon("Expand", Expand()));
+    out.push_back(WhiteIcon("Belt", Belt()));
+    out.push_back(WhiteIcon("Tank", Tank()));
     return out;
 }
 
