@@ -1,5 +1,7 @@
 #include "engine/physics/BulletScene.h"
 
+#include "engine/core/TaskPool.h"
+#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/PlanarContactSolver.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -22,6 +24,8 @@ constexpr int SolverIterations = 6;
 constexpr btScalar SplitImpulseDepth = btScalar(-0.2);
 // The solver stops early once no contact changes a velocity by more than about a millimetre per second.
 constexpr btScalar SolverResidual = btScalar(1e-6);
+// Threads for the passes of a step that split well; past four the waits between passes eat the gain.
+constexpr int MostThreads = 4;
 
 void Wake(btBroadphaseProxy* proxy) {
     auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -149,40 +153,6 @@ private:
     btAlignedObjectArray<btCollisionObject*> _ghosts;
 };
 
-// Bullet's own pass over the pairs, with each pair's objects and contact algorithm fetched a few pairs
-// ahead: in an awake pile the pass waits on memory more than it computes.
-class PrefetchingDispatcher : public btCollisionDispatcher {
-public:
-    using btCollisionDispatcher::btCollisionDispatcher;
-
-    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
-                                   btDispatcher* dispatcher) override {
-        if (info.m_deterministicOverlappingPairs) {
-            btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
-            return;
-        }
-        btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
-        const int count = pairs.size();
-        for (int i = 0; i < count; ++i) {
-            if (i + Ahead < count) {
-                const btBroadphasePair& later = pairs[i + Ahead];
-                __builtin_prefetch(later.m_pProxy0);
-                __builtin_prefetch(later.m_pProxy1);
-                __builtin_prefetch(later.m_algorithm);
-            }
-            if (i + Ahead / 2 < count) {
-                const btBroadphasePair& soon = pairs[i + Ahead / 2];
-                __builtin_prefetch(soon.m_pProxy0->m_clientObject);
-                __builtin_prefetch(soon.m_pProxy1->m_clientObject);
-            }
-            (*getNearCallback())(pairs[i], *this, info);
-        }
-    }
-
-private:
-    static constexpr int Ahead = 8;
-};
-
 } // namespace
 
 class BulletScene::BatchPairCache : public btHashedOverlappingPairCache {
@@ -200,17 +170,17 @@ public:
     }
 };
 
-BulletScene::BulletScene() {
+BulletScene::BulletScene() : _pool(std::make_unique<TaskPool>(TaskPool::HardwareThreads(MostThreads))) {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = ContactPoolSize;
     info.m_customCollisionAlgorithmMaxElementSize = sizeof(PlanarBoxAlgorithm);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-    _dispatcher = std::make_unique<PrefetchingDispatcher>(_configuration.get());
+    _dispatcher = std::make_unique<PairDispatcher>(_configuration.get(), *_pool);
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_planarBoxes);
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
-    _solver = std::make_unique<PlanarContactSolver>();
+    _solver = std::make_unique<PlanarContactSolver>(_pool.get());
     _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                     _configuration.get());
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).
@@ -392,7 +362,20 @@ void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
     _pairCache->processAllOverlappingPairs(&sweep, _dispatcher.get());
 }
 
+int BulletScene::Threads() const {
+    return _pool->Threads();
+}
+
+void BulletScene::SetThreads(int threads) {
+    _pool->SetThreads(threads);
+}
+
+int BulletScene::ContactThreads() const {
+    return _solver->MostPartsLastStep();
+}
+
 void BulletScene::Step(float dt) {
+    _solver->StartStep();
     _dynamics->stepSimulation(dt, 0, dt);
 }
 

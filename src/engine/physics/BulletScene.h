@@ -17,6 +17,9 @@
 
 namespace engine {
 
+class PlanarContactSolver;
+class TaskPool;
+
 class BulletScene {
 public:
     BulletScene();
@@ -40,6 +43,11 @@ public:
     bool HasPending() const { return !_requests.empty(); }
     void Flush();
 
+    int Threads() const;
+    void SetThreads(int threads);
+    // Threads the last step's biggest contact solve ran on; 0 when it had none.
+    int ContactThreads() const;
+
     // Exactly one simulation step of `dt` seconds.
     void Step(float dt);
 
@@ -57,12 +65,13 @@ private:
     void SweepPairs(const std::vector<Request*>& touched);
 
     class BatchPairCache;
+    std::unique_ptr<TaskPool> _pool;
     PlanarBoxAlgorithm::CreateFunc _planarBoxes;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<BatchPairCache> _pairCache;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<PlanarContactSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
 
     std::vector<Request> _requests;

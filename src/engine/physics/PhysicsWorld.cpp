@@ -37,6 +37,14 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
     _scene->Dynamics().getSolverInfo().m_numIterations = std::max(iterations, 1);
 }
 
+int PhysicsWorld::Threads() const {
+    return _scene->Threads();
+}
+
+void PhysicsWorld::SetThreads(int threads) {
+    _scene->SetThreads(threads);
+}
+
 uint64_t PhysicsWorld::JoinSerial() {
     return _nextSerial++;
 }
@@ -227,6 +235,7 @@ PhysicsWorld::Counts PhysicsWorld::GetCounts() const {
     }
     counts.touchingPairs = _contacts->TouchingPairs();
     counts.bulletObjects = _scene->Dynamics().getNumCollisionObjects();
+    counts.contactThreads = _scene->ContactThreads();
     return counts;
 }
 

@@ -1,12 +1,18 @@
 #include "engine/physics/PlanarContactSolver.h"
 
+#include "engine/core/TaskPool.h"
+#include "engine/physics/PlanarRowMath.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
-#include <LinearMath/btTransformUtil.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+using namespace planar_rows;
+
 namespace {
 
 // What this solver does not reproduce; a group that asks for any of it goes to Bullet's solver.
@@ -19,6 +25,16 @@ constexpr int AnyAnisotropy =
     btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
 
 constexpr int PrefetchAhead = 8;
+// Groups with fewer manifolds are solved whole, in Bullet's order; bigger ones are cut into strips. The
+// number of strips is fixed, whatever the threads, so the result is too.
+constexpr int SplitFrom = 256;
+constexpr int BigGroupStrips = 8;
+// Bins of the bodies' x positions, from which the strips get as many bodies each.
+constexpr int Bins = 256;
+
+using Side = PlanarContactSolver::Side;
+using Half = PlanarContactSolver::Half;
+using Vec = PlanarContactSolver::Vec;
 
 // What row setup reads of a manifold: its first two points and, after the four points, its header.
 void Prefetch(const btPersistentManifold& manifold) {
@@ -34,55 +50,6 @@ void Prefetch(const btPersistentManifold& manifold) {
 void PrefetchObjects(const btPersistentManifold& manifold) {
     __builtin_prefetch(manifold.getBody0());
     __builtin_prefetch(manifold.getBody1());
-}
-
-using Motion = PlanarContactSolver::Motion;
-using Row = PlanarContactSolver::Row;
-using Side = PlanarContactSolver::Side;
-using Half = PlanarContactSolver::Half;
-
-using Planar = PlanarContactSolver::Planar;
-
-// The relative velocity along a row that two bodies' free components make.
-inline float Along(const Row& r, const Planar& a, const Planar& b) {
-    return r.dx * (a.x - b.x) + r.dy * (a.y - b.y) + r.spinA * a.w + r.spinB * b.w;
-}
-
-// What `impulse` along the row does to the two bodies.
-inline void Apply(const Row& r, float impulse, Planar& a, Planar& b) {
-    a.x += r.kA[0] * impulse;
-    a.y += r.kA[1] * impulse;
-    a.w += r.kA[2] * impulse;
-    b.x += r.kB[0] * impulse;
-    b.y += r.kB[1] * impulse;
-    b.w += r.kB[2] * impulse;
-}
-
-// One projected Gauss-Seidel update of a row, never below `lower` and, for friction, never above `upper`;
-// returns the velocity change it made, which the residual threshold reads.
-template <bool Bounded>
-inline float SolveRow(Row& r, Planar& a, Planar& b, float lower, float upper) {
-    float delta = r.rhs - r.applied * r.cfm - Along(r, a, b) * r.jacInv;
-    // Clamped without branches: whether a contact pushes or a friction row slips changes from row to row
-    // in a pile, and a mispredicted branch costs more than the row.
-    float sum = std::max(r.applied + delta, lower);
-    if constexpr (Bounded) {
-        sum = std::min(sum, upper);
-    }
-    delta = sum - r.applied;
-    r.applied = sum;
-    Apply(r, delta, a, b);
-    return delta / r.jacInv;
-}
-
-// The same for the separate velocity that undoes deep overlaps.
-inline float SolvePush(const Row& r, PlanarContactSolver::Push& p, Planar& a, Planar& b) {
-    float delta = p.rhs - p.applied * r.cfm - Along(r, a, b) * r.jacInv;
-    float sum = std::max(p.applied + delta, 0.0f);
-    delta = sum - p.applied;
-    p.applied = sum;
-    Apply(r, delta, a, b);
-    return delta / r.jacInv;
 }
 
 btScalar Restitution(btScalar relativeVelocity, btScalar restitution, btScalar threshold) {
@@ -216,8 +183,44 @@ bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
     return true;
 }
 
-const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionObject& object,
-                                                             Side& scratch) const {
+// Strips with about as many bodies each, from a histogram of the bodies' x positions.
+void PlanarContactSolver::AssignStrips() {
+    if (_strips == 1) {
+        for (size_t slot = 1; slot < _bodies.size(); ++slot) {
+            _bodies[slot].strip = 0;
+        }
+        return;
+    }
+    float left = BT_LARGE_FLOAT, right = -BT_LARGE_FLOAT;
+    for (size_t slot = 1; slot < _bodies.size(); ++slot) {
+        const float x = _bodies[slot].rb->getWorldTransform().getOrigin().x();
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    const float perBin = static_cast<float>(Bins) / std::max(right - left, 1e-3f);
+    auto binOf = [&](const Side& side) {
+        const float x = side.rb->getWorldTransform().getOrigin().x();
+        return std::min(static_cast<int>((x - left) * perBin), Bins - 1);
+    };
+    std::vector<int> count(Bins, 0);
+    for (size_t slot = 1; slot < _bodies.size(); ++slot) {
+        ++count[static_cast<size_t>(binOf(_bodies[slot]))];
+    }
+    _stripOfBin.resize(Bins);
+    const size_t bodies = _bodies.size() - 1;
+    size_t before = 0;
+    for (size_t bin = 0; bin < Bins; ++bin) {
+        _stripOfBin[bin] = static_cast<int>(before * static_cast<size_t>(_strips) / bodies);
+        before += static_cast<size_t>(count[bin]);
+    }
+    for (size_t slot = 1; slot < _bodies.size(); ++slot) {
+        _bodies[slot].strip = _stripOfBin[static_cast<size_t>(binOf(_bodies[slot]))];
+    }
+}
+
+// The side a manifold's object plays, or null when the group cannot be solved here (a moving body that is
+// not one of the group's bodies).
+const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionObject& object) {
     const btRigidBody* rb = btRigidBody::upcast(&object);
     if (!rb) {
         return &Static;
@@ -233,31 +236,91 @@ const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionOb
     if (!rb->isKinematicObject()) {
         return &Static;
     }
-    scratch = Side{};
-    scratch.rb = const_cast<btRigidBody*>(rb);
-    scratch.linear = scratch.linearWithForce = ToVec(rb->getLinearVelocity());
-    scratch.angular = scratch.angularWithTorque = ToVec(rb->getAngularVelocity());
-    scratch.inverseMass = rb->getInvMass();
-    return &scratch;
+    // Room for two a manifold is reserved, so the sides already handed out stay where they are.
+    Side& side = _kinematic.emplace_back();
+    side.rb = const_cast<btRigidBody*>(rb);
+    side.linear = side.linearWithForce = ToVec(rb->getLinearVelocity());
+    side.angular = side.angularWithTorque = ToVec(rb->getAngularVelocity());
+    side.inverseMass = rb->getInvMass();
+    return &side;
 }
 
-bool PlanarContactSolver::TakeManifold(btPersistentManifold& manifold, const btContactSolverInfo& info) {
+// Sets: one per strip for the manifolds inside it, then one per even border, one per odd border, and one
+// for manifolds between strips further apart. Each phase's sets share no moving body.
+int PlanarContactSolver::SetOf(const Side& a, const Side& b) const {
+    if (_strips == 1 || (a.strip < 0 && b.strip < 0)) {
+        return 0;
+    }
+    if (a.strip < 0 || b.strip < 0 || a.strip == b.strip) {
+        return std::max(a.strip, b.strip);
+    }
+    const int low = std::min(a.strip, b.strip);
+    if (std::max(a.strip, b.strip) - low > 1) {
+        return 2 * _strips - 1;
+    }
+    return low % 2 == 0 ? _strips + low / 2 : _strips + _strips / 2 + low / 2;
+}
+
+bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifolds) {
+    _kinematic.clear();
+    // Room for two a manifold, so the sides already handed out stay where they are.
+    _kinematic.reserve(2 * static_cast<size_t>(numManifolds));
+    _unsorted.clear();
+    for (int i = 0; i < numManifolds; ++i) {
+        // The island's manifolds lie all over the pool; fetching a few ahead hides most of the wait.
+        if (i + PrefetchAhead < numManifolds) {
+            Prefetch(*manifolds[i + PrefetchAhead]);
+        }
+        if (i + PrefetchAhead / 2 < numManifolds) {
+            PrefetchObjects(*manifolds[i + PrefetchAhead / 2]);
+        }
+        const Side* a = SideOf(*manifolds[i]->getBody0());
+        const Side* b = SideOf(*manifolds[i]->getBody1());
+        if (!a || !b) {
+            return false;
+        }
+        _unsorted.push_back({manifolds[i], a, b, SetOf(*a, *b)});
+    }
+    // Sorted by set, keeping the manifolds' order within each.
+    const size_t sets = _strips == 1 ? 1 : 2 * static_cast<size_t>(_strips);
+    _sets.resize(sets);
+    std::vector<size_t> next(sets + 1, 0);
+    for (const Planned& planned : _unsorted) {
+        ++next[static_cast<size_t>(planned.set) + 1];
+    }
+    for (size_t s = 0; s < sets; ++s) {
+        next[s + 1] += next[s];
+        _sets[s].firstPlanned = next[s];
+        _sets[s].endPlanned = next[s + 1];
+    }
+    _plan.resize(_unsorted.size());
+    for (const Planned& planned : _unsorted) {
+        _plan[next[static_cast<size_t>(planned.set)]++] = planned;
+    }
+    if (_strips == 1) {
+        _phaseStart = {0, 1};
+    } else {
+        const auto strips = static_cast<size_t>(_strips);
+        _phaseStart = {0, strips, strips + strips / 2, 2 * strips - 1, 2 * strips};
+    }
+    return true;
+}
+
+bool PlanarContactSolver::TakeManifold(const Planned& planned, RowSet& set, Motion& fixed,
+                                       const btContactSolverInfo& info) {
+    btPersistentManifold& manifold = *planned.manifold;
     const btCollisionObject* objectA = manifold.getBody0();
     const btCollisionObject* objectB = manifold.getBody1();
     if (objectA->hasAnisotropicFriction(AnyAnisotropy) || objectB->hasAnisotropicFriction(AnyAnisotropy)) {
         return false;
     }
-    Side scratchA, scratchB;
-    const Side* a = SideOf(*objectA, scratchA);
-    const Side* b = SideOf(*objectB, scratchB);
-    if (!a || !b) {
-        return false;
-    }
+    const Side& a = *planned.a;
+    const Side& b = *planned.b;
     // Bullet's own test for a pair that nothing can move.
     auto immobile = [](const Side& side) {
         return !side.planar || (side.rb->getInvMass() * side.rb->getLinearFactor()).fuzzyZero();
     };
-    if (immobile(*a) && immobile(*b)) {
+    if (immobile(a) && immobile(b)) {
         return true;
     }
     const Vec originA = ToVec(objectA->getWorldTransform().getOrigin());
@@ -270,15 +333,15 @@ bool PlanarContactSolver::TakeManifold(btPersistentManifold& manifold, const btC
         if ((cp.m_contactPointFlags & UnsupportedPointFlags) || cp.m_combinedRollingFriction > 0) {
             return false;
         }
-        AddPoint(*a, *b, cp, ToVec(cp.getPositionWorldOnA()) - originA,
-                 ToVec(cp.getPositionWorldOnB()) - originB, info);
-        _points.push_back(&cp);
+        AddPoint(a, b, cp, ToVec(cp.getPositionWorldOnA()) - originA,
+                 ToVec(cp.getPositionWorldOnB()) - originB, set, fixed, info);
     }
     return true;
 }
 
 void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1,
-                                   const Vec& r2, const btContactSolverInfo& info) {
+                                   const Vec& r2, RowSet& set, Motion& fixed,
+                                   const btContactSolverInfo& info) {
     const Vec n = ToVec(cp.m_normalWorldOnB);
     const btScalar invDt = btScalar(1) / info.m_timeStep;
     const btScalar cfm = info.m_globalCfm * invDt;
@@ -287,7 +350,7 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     // The contact: no pull, as hard a push as it takes.
     Half ha = HalfOf(a, r1, n);
     Half hb = HalfOf(b, r2, -n);
-    Row& contact = _contacts.emplace_back();
+    Row& contact = set.contacts.emplace_back();
     Fill(contact, a, ha, b, hb, n);
     btScalar jacInv = info.m_sor / (ha.denominator + hb.denominator + cfm);
     Vec pointVelocity = (a.linear + Cross(a.angular, r1)) - (b.linear + Cross(b.angular, r2));
@@ -295,8 +358,8 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
         Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         contact.applied = static_cast<float>(cp.m_appliedImpulse * info.m_warmstartingFactor);
-        Apply(contact, contact.applied, _motion[static_cast<size_t>(a.slot)].velocity,
-              _motion[static_cast<size_t>(b.slot)].velocity);
+        Apply(contact, contact.applied, MotionOf(_motion.data(), a.slot, fixed).velocity,
+              MotionOf(_motion.data(), b.slot, fixed).velocity);
     }
     btScalar relative = Dot(n, a.linearWithForce) + Dot(ha.axis, a.angularWithTorque) -
                         Dot(n, b.linearWithForce) + Dot(hb.axis, b.angularWithTorque);
@@ -315,7 +378,7 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     } else {
         contact.rhs = static_cast<float>(velocityImpulse);
         if (penetrationImpulse != 0) {
-            _pushes.push_back({_contacts.size() - 1, static_cast<float>(penetrationImpulse), 0});
+            set.pushes.push_back({set.contacts.size() - 1, static_cast<float>(penetrationImpulse), 0});
         }
     }
     contact.jacInv = static_cast<float>(jacInv);
@@ -335,78 +398,15 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     const Vec dir = ToVec(cp.m_lateralFrictionDir1);
     Half fa = HalfOf(a, r1, dir);
     Half fb = HalfOf(b, r2, -dir);
-    Row& friction = _frictions.emplace_back();
+    Row& friction = set.frictions.emplace_back();
     Fill(friction, a, fa, b, fb, dir);
     btScalar frictionJacInv = info.m_sor / (fa.denominator + fb.denominator);
     relative = Dot(dir, a.linearWithForce) + Dot(fa.axis, a.angular) - Dot(dir, b.linearWithForce) +
                Dot(fb.axis, b.angular);
     friction.jacInv = static_cast<float>(frictionJacInv);
     friction.rhs = static_cast<float>(-relative * frictionJacInv);
-    _frictionCoefficients.push_back(static_cast<float>(cp.m_combinedFriction));
-}
-
-void PlanarContactSolver::Iterate(const btContactSolverInfo& info) {
-    const int iterations = info.m_numIterations;
-    Motion* motion = _motion.data();
-    if (info.m_splitImpulse && !_pushes.empty()) {
-        for (int iteration = 0; iteration < iterations; ++iteration) {
-            float residual = 0;
-            for (Push& push : _pushes) {
-                const Row& row = _contacts[push.row];
-                float change = SolvePush(row, push, motion[row.a].push, motion[row.b].push);
-                residual = std::max(residual, change * change);
-            }
-            if (residual <= info.m_leastSquaresResidualThreshold) {
-                break;
-            }
-        }
-    }
-    for (int iteration = 0; iteration < iterations; ++iteration) {
-        float residual = 0;
-        for (Row& row : _contacts) {
-            float change = SolveRow<false>(row, motion[row.a].velocity, motion[row.b].velocity, 0, 0);
-            residual = std::max(residual, change * change);
-        }
-        for (size_t i = 0; i < _frictions.size(); ++i) {
-            float normal = _contacts[i].applied;
-            if (normal > 0) {
-                Row& row = _frictions[i];
-                float limit = _frictionCoefficients[i] * normal;
-                float change =
-                    SolveRow<true>(row, motion[row.a].velocity, motion[row.b].velocity, -limit, limit);
-                residual = std::max(residual, change * change);
-            }
-        }
-        if (residual <= info.m_leastSquaresResidualThreshold) {
-            break;
-        }
-    }
-}
-
-void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
-    if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
-        for (size_t i = 0; i < _points.size(); ++i) {
-            _points[i]->m_appliedImpulse = _contacts[i].applied;
-            _points[i]->m_appliedImpulseLateral1 = _frictions[i].applied;
-        }
-    }
-    for (size_t slot = 1; slot < _bodies.size(); ++slot) {
-        const Side& body = _bodies[slot];
-        const Motion& m = _motion[slot];
-        btRigidBody* rb = body.rb;
-        if (info.m_splitImpulse) {
-            btTransform moved = rb->getWorldTransform();
-            if (m.push.x != 0 || m.push.y != 0 || m.push.w != 0) {
-                btTransformUtil::integrateTransform(rb->getWorldTransform(), btVector3(m.push.x, m.push.y, 0),
-                                                    btVector3(0, 0, m.push.w) * info.m_splitImpulseTurnErp,
-                                                    info.m_timeStep, moved);
-            }
-            rb->setWorldTransform(moved);
-        }
-        rb->setLinearVelocity(ToBullet(body.linearWithForce + Vec{m.velocity.x, m.velocity.y, 0}));
-        rb->setAngularVelocity(ToBullet(body.angularWithTorque + Vec{0, 0, m.velocity.w}));
-        rb->setCompanionId(-1);
-    }
+    set.frictionCoefficients.push_back(static_cast<float>(cp.m_combinedFriction));
+    set.points.push_back(&cp);
 }
 
 void PlanarContactSolver::Clear(btCollisionObject** bodies, int numBodies) {
@@ -414,11 +414,16 @@ void PlanarContactSolver::Clear(btCollisionObject** bodies, int numBodies) {
         bodies[i]->setCompanionId(-1);
     }
     _bodies.resize(1);
-    _contacts.clear();
-    _frictions.clear();
-    _frictionCoefficients.clear();
-    _pushes.clear();
-    _points.clear();
+    _kinematic.clear();
+    _unsorted.clear();
+    _plan.clear();
+    for (RowSet& set : _sets) {
+        set.contacts.clear();
+        set.frictions.clear();
+        set.frictionCoefficients.clear();
+        set.points.clear();
+        set.pushes.clear();
+    }
 }
 
 btScalar PlanarContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
@@ -426,16 +431,11 @@ btScalar PlanarContactSolver::solveGroup(btCollisionObject** bodies, int numBodi
                                          btTypedConstraint** constraints, int numConstraints,
                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                          btDispatcher* dispatcher) {
+    _strips = numManifolds >= SplitFrom ? BigGroupStrips : 1;
     bool covered = Covers(info, numConstraints) && TakeBodies(bodies, numBodies, info);
-    for (int i = 0; covered && i < numManifolds; ++i) {
-        // The island's manifolds lie all over the pool; fetching a few ahead hides most of the wait.
-        if (i + PrefetchAhead < numManifolds) {
-            Prefetch(*manifolds[i + PrefetchAhead]);
-        }
-        if (i + PrefetchAhead / 2 < numManifolds) {
-            PrefetchObjects(*manifolds[i + PrefetchAhead / 2]);
-        }
-        covered = TakeManifold(*manifolds[i], info);
+    if (covered) {
+        AssignStrips();
+        covered = Plan(manifolds, numManifolds) && Solve(info);
     }
     if (!covered) {
         Clear(bodies, numBodies);
@@ -444,7 +444,6 @@ btScalar PlanarContactSolver::solveGroup(btCollisionObject** bodies, int numBodi
                                                                constraints, numConstraints, info, debugDrawer,
                                                                dispatcher);
     }
-    Iterate(info);
     WriteBack(info);
     Clear(bodies, 0);
     ++_planarGroups;

@@ -9,9 +9,17 @@
 // components of each, so a pass over a pile costs a fraction. Any group it does not cover exactly (joints, a
 // body free to leave the plane, rolling or anisotropic friction, per-contact stiffness) goes to Bullet's
 // solver.
+//
+// A big group (a pile) is solved on several threads. Its bodies are cut into vertical strips with as many
+// bodies each, and its contacts fall into sets that share no moving body: the contacts inside each strip,
+// then those across every other border between strips, then those across the remaining borders, and last
+// the few that reach further. Each pass solves the sets of one kind side by side, each set in Bullet's
+// order, and the threads wait for each other only between kinds. The sets do not depend on the number of
+// threads, and neither does the result.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include <utility>
 #include <vector>
 
 class btRigidBody;
@@ -19,8 +27,14 @@ class btManifoldPoint;
 
 namespace engine {
 
+class Barrier;
+class TaskPool;
+
 class PlanarContactSolver : public btSequentialImpulseConstraintSolver {
 public:
+    // Without a pool, or with a pool of one thread, everything runs on the caller.
+    explicit PlanarContactSolver(TaskPool* pool = nullptr) : _pool(pool) {}
+
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
@@ -29,6 +43,9 @@ public:
     // Groups solved here and groups handed to Bullet's own solver since the start.
     long PlanarGroups() const { return _planarGroups; }
     long FallbackGroups() const { return _fallbackGroups; }
+    // The most threads a group was solved on since StartStep; 0 when none was solved here.
+    int MostPartsLastStep() const { return _mostParts; }
+    void StartStep() { _mostParts = 0; }
 
     // Three plain components: row setup does a few dozen products a contact, and the compiler keeps these
     // in registers where it would shuffle btVector3's aligned four.
@@ -41,7 +58,7 @@ public:
     };
     // A body during a solve: what the rows have added to its velocity so far, and the separate velocity
     // that undoes deep overlaps.
-    struct Motion {
+    struct alignas(32) Motion {
         Planar velocity;
         float pad0 = 0;
         Planar push;
@@ -50,7 +67,7 @@ public:
     // One row, reduced to the free components, in one cache line: the direction it pushes body a along (b
     // is pushed the opposite way), what each body's spin adds to the velocity along it, and the change one
     // unit of impulse makes to each body's velocity (k).
-    struct Row {
+    struct alignas(64) Row {
         int a = 0, b = 0;
         float dx = 0, dy = 0, spinA = 0, spinB = 0;
         float kA[3] = {}, kB[3] = {};
@@ -72,6 +89,7 @@ public:
         Vec inverseInertiaZ;                    // the row of the world inverse inertia that gives the spin
         btScalar inverseMass = 0;
         float responseX = 0, responseY = 0, spinFactor = 0;
+        int strip = -1; // which strip of the group the body is in; -1 for the others
     };
     // One side's part of a row along direction `d` at offset `r` from its centre.
     struct Half {
@@ -80,27 +98,64 @@ public:
         btScalar denominator = 0;
     };
 
+    // A manifold of the group, its sides, and the set its rows go to.
+    struct Planned {
+        btPersistentManifold* manifold = nullptr;
+        const Side* a = nullptr;
+        const Side* b = nullptr;
+        int set = 0;
+    };
+    // The rows of one set, and where its manifolds are in the plan.
+    struct RowSet {
+        std::vector<Row> contacts;
+        std::vector<Row> frictions;
+        std::vector<float> frictionCoefficients;
+        std::vector<btManifoldPoint*> points;
+        std::vector<Push> pushes;
+        size_t firstPlanned = 0, endPlanned = 0;
+    };
+
 private:
     bool Covers(const btContactSolverInfo& info, int numConstraints) const;
     bool TakeBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info);
-    const Side* SideOf(const btCollisionObject& object, Side& scratch) const;
-    bool TakeManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
+    void AssignStrips();
+    const Side* SideOf(const btCollisionObject& object);
+    int SetOf(const Side& a, const Side& b) const;
+    bool Plan(btPersistentManifold** manifolds, int numManifolds);
+    bool TakeManifold(const Planned& planned, RowSet& set, Motion& fixed, const btContactSolverInfo& info);
     void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1, const Vec& r2,
-                  const btContactSolverInfo& info);
-    void Iterate(const btContactSolverInfo& info);
+                  RowSet& set, Motion& fixed, const btContactSolverInfo& info);
+    bool Solve(const btContactSolverInfo& info);
+    bool SolvePart(int part, int parts, Barrier& barrier, const btContactSolverInfo& info);
+    bool SetUpPart(int part, int parts, Barrier& barrier, Motion& fixed, const btContactSolverInfo& info);
+    void PushApart(const btContactSolverInfo& info);
+    float SolveSet(RowSet& set, Motion& fixed);
     void WriteBack(const btContactSolverInfo& info);
     void Clear(btCollisionObject** bodies, int numBodies);
 
+    // The sets part `part` of `parts` takes in phase `phase`.
+    std::pair<size_t, size_t> SetsOf(size_t phase, int part, int parts) const;
+
     static const Side Static;
+    TaskPool* _pool = nullptr;
     std::vector<Side> _bodies;
+    std::vector<Side> _kinematic;
     std::vector<Motion> _motion;
-    std::vector<Row> _contacts;
-    std::vector<Row> _frictions;
-    std::vector<float> _frictionCoefficients;
-    std::vector<Push> _pushes;
-    std::vector<btManifoldPoint*> _points;
+    // Strips across the group: 1 for small groups (all in Bullet's order), more for big ones.
+    int _strips = 1;
+    std::vector<int> _stripOfBin;
+    std::vector<Planned> _unsorted;
+    std::vector<Planned> _plan;
+    std::vector<RowSet> _sets;
+    // Phase k solves sets [_phaseStart[k], _phaseStart[k + 1]) side by side.
+    std::vector<size_t> _phaseStart;
+    // Per part of the last solve: whether its setup found something this solver does not cover, and its
+    // residuals of the last two passes.
+    std::vector<char> _failed;
+    std::vector<float> _residuals;
     long _planarGroups = 0;
     long _fallbackGroups = 0;
+    int _mostParts = 0;
 };
 
 } // namespace engine

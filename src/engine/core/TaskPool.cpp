@@ -1,0 +1,140 @@
+#include "engine/core/TaskPool.h"
+
+#include <algorithm>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// How long an idle worker keeps watching for the next run before it sleeps: longer than the gaps between
+// the passes of a physics step, far shorter than a frame.
+constexpr auto SpinFor = std::chrono::microseconds(300);
+// Spins between looks at the clock, and before a waiting part gives its core away.
+constexpr int SpinsPerLook = 64;
+constexpr int SpinsBeforeYield = 2000;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
+
+TaskPool::TaskPool(int threads) : _threads(std::max(1, threads)) {}
+
+TaskPool::~TaskPool() {
+    Stop();
+}
+
+void TaskPool::SetThreads(int threads) {
+    Stop();
+    _threads = std::max(1, threads);
+}
+
+void TaskPool::Stop() {
+    if (_workers.empty()) {
+        return;
+    }
+    _stopping.store(true, std::memory_order_relaxed);
+    _generation.fetch_add(1, std::memory_order_release);
+    _generation.notify_all();
+    for (std::thread& worker : _workers) {
+        worker.join();
+    }
+    _workers.clear();
+    _stopping.store(false, std::memory_order_relaxed);
+}
+
+int TaskPool::HardwareThreads(int cap) {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(hardware, 1, std::max(1, cap));
+}
+
+int TaskPool::PartsFor(size_t count, size_t minimum) const {
+    const size_t byWork = count / std::max<size_t>(1, minimum);
+    return static_cast<int>(std::clamp<size_t>(byWork, 1, static_cast<size_t>(_threads)));
+}
+
+void TaskPool::Start() {
+    _workers.reserve(static_cast<size_t>(_threads - 1));
+    for (int index = 1; index < _threads; ++index) {
+        // A worker started after a stop must not take the last run for a new one.
+        const unsigned current = _generation.load(std::memory_order_relaxed);
+        _workers.emplace_back([this, index, current] { Work(index, current); });
+    }
+}
+
+void TaskPool::RunErased(int parts, void* body, Trampoline trampoline) {
+    parts = std::clamp(parts, 1, _threads);
+    if (parts == 1) {
+        trampoline(body, 0);
+        return;
+    }
+    if (_workers.empty()) {
+        Start();
+    }
+    _parts = parts;
+    _body = body;
+    _trampoline = trampoline;
+    _finished.store(0, std::memory_order_relaxed);
+    _generation.fetch_add(1, std::memory_order_release);
+    _generation.notify_all();
+    trampoline(body, 0);
+    // Every worker reports, with or without a part, so the next run never overlaps a late one.
+    const int workers = _threads - 1;
+    int spins = 0;
+    while (_finished.load(std::memory_order_acquire) != workers) {
+        Pause();
+        if (++spins == SpinsBeforeYield) {
+            spins = 0;
+            std::this_thread::yield();
+        }
+    }
+}
+
+void TaskPool::Work(int index, unsigned seen) {
+    for (;;) {
+        auto idleSince = std::chrono::steady_clock::now();
+        unsigned now = _generation.load(std::memory_order_acquire);
+        for (int spins = 0; now == seen; now = _generation.load(std::memory_order_acquire)) {
+            Pause();
+            if (++spins % SpinsPerLook == 0 && std::chrono::steady_clock::now() - idleSince > SpinFor) {
+                _generation.wait(seen, std::memory_order_acquire);
+            }
+        }
+        seen = now;
+        if (_stopping.load(std::memory_order_relaxed)) {
+            return;
+        }
+        if (index < _parts) {
+            _trampoline(_body, index);
+        }
+        _finished.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void Barrier::Wait() {
+    const unsigned generation = _generation.load(std::memory_order_acquire);
+    if (_arrived.fetch_add(1, std::memory_order_acq_rel) == _count - 1) {
+        _arrived.store(0, std::memory_order_relaxed);
+        _generation.fetch_add(1, std::memory_order_release);
+        return;
+    }
+    int spins = 0;
+    while (_generation.load(std::memory_order_acquire) == generation) {
+        Pause();
+        if (++spins == SpinsBeforeYield) {
+            spins = 0;
+            std::this_thread::yield();
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,201 @@
+// The passes of the planar contact solver: row setup set by set, the separate position pass, the velocity
+// passes, and the results going back to the bodies.
+
+#include "engine/core/TaskPool.h"
+#include "engine/physics/PlanarContactSolver.h"
+#include "engine/physics/PlanarRowMath.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+
+namespace engine {
+
+using namespace planar_rows;
+
+namespace {
+
+// Rows per thread below which another thread costs more in waiting than it saves.
+constexpr size_t RowsPerPart = 1000;
+constexpr size_t BodiesPerPart = 256;
+
+} // namespace
+
+std::pair<size_t, size_t> PlanarContactSolver::SetsOf(size_t phase, int part, int parts) const {
+    const size_t first = _phaseStart[phase];
+    const size_t count = _phaseStart[phase + 1] - first;
+    return {first + count * static_cast<size_t>(part) / static_cast<size_t>(parts),
+            first + count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts)};
+}
+
+bool PlanarContactSolver::SetUpPart(int part, int parts, Barrier& barrier, Motion& fixed,
+                                    const btContactSolverInfo& info) {
+    bool covered = true;
+    // Phase by phase, as warm starting moves the bodies just as a pass does.
+    for (size_t phase = 0; phase + 1 < _phaseStart.size(); ++phase) {
+        auto [first, end] = SetsOf(phase, part, parts);
+        for (size_t s = first; s < end; ++s) {
+            RowSet& set = _sets[s];
+            for (size_t i = set.firstPlanned; covered && i < set.endPlanned; ++i) {
+                covered = TakeManifold(_plan[i], set, fixed, info);
+            }
+        }
+        barrier.Wait();
+    }
+    _failed[static_cast<size_t>(part)] = covered ? 0 : 1;
+    barrier.Wait();
+    return std::none_of(_failed.begin(), _failed.end(), [](char failed) { return failed != 0; });
+}
+
+// The separate position pass, on one thread: only deep overlaps take it, a handful at most.
+void PlanarContactSolver::PushApart(const btContactSolverInfo& info) {
+    if (!info.m_splitImpulse) {
+        return;
+    }
+    Motion* motion = _motion.data();
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        float residual = 0;
+        bool any = false;
+        for (RowSet& set : _sets) {
+            for (Push& push : set.pushes) {
+                const Row& row = set.contacts[push.row];
+                float change = SolvePush(row, push, motion[row.a].push, motion[row.b].push);
+                residual = std::max(residual, change * change);
+                any = true;
+            }
+        }
+        if (!any || residual <= info.m_leastSquaresResidualThreshold) {
+            break;
+        }
+    }
+}
+
+// One pass over a set: its contacts, then its frictions, as Bullet orders them; returns the largest
+// squared velocity change.
+float PlanarContactSolver::SolveSet(RowSet& set, Motion& fixed) {
+    Motion* motion = _motion.data();
+    float residual = 0;
+    for (Row& row : set.contacts) {
+        const float change = SolveRow<false>(row, MotionOf(motion, row.a, fixed).velocity,
+                                             MotionOf(motion, row.b, fixed).velocity, 0, 0);
+        residual = std::max(residual, change * change);
+    }
+    for (size_t i = 0; i < set.frictions.size(); ++i) {
+        const float normal = set.contacts[i].applied;
+        if (normal > 0) {
+            Row& row = set.frictions[i];
+            const float limit = set.frictionCoefficients[i] * normal;
+            const float change = SolveRow<true>(row, MotionOf(motion, row.a, fixed).velocity,
+                                                MotionOf(motion, row.b, fixed).velocity, -limit, limit);
+            residual = std::max(residual, change * change);
+        }
+    }
+    return residual;
+}
+
+bool PlanarContactSolver::SolvePart(int part, int parts, Barrier& barrier, const btContactSolverInfo& info) {
+    Motion fixed{};
+    if (!SetUpPart(part, parts, barrier, fixed, info)) {
+        return false;
+    }
+    if (part == 0) {
+        // Only the separate velocities, which no other pass reads or writes.
+        PushApart(info);
+    }
+    const auto count = static_cast<size_t>(parts);
+    const size_t phases = _phaseStart.size() - 1;
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        float residual = 0;
+        float* residuals = &_residuals[static_cast<size_t>(iteration % 2) * count];
+        for (size_t phase = 0; phase < phases; ++phase) {
+            auto [first, end] = SetsOf(phase, part, parts);
+            for (size_t s = first; s < end; ++s) {
+                residual = std::max(residual, SolveSet(_sets[s], fixed));
+            }
+            if (phase + 1 == phases) {
+                residuals[part] = residual;
+            }
+            barrier.Wait();
+        }
+        // Every part reads the same residuals, so all stop after the same pass. There are two sets of
+        // them: a part a pass ahead never overwrites one still being read.
+        if (*std::max_element(residuals, residuals + count) <= info.m_leastSquaresResidualThreshold) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool PlanarContactSolver::Solve(const btContactSolverInfo& info) {
+    size_t rows = 0;
+    for (const RowSet& set : _sets) {
+        rows += set.endPlanned - set.firstPlanned;
+    }
+    // Two rows a manifold, roughly: enough to tell whether the pile is worth the threads.
+    const int parts = _pool && _strips > 1 ? _pool->PartsFor(2 * rows, RowsPerPart) : 1;
+    _failed.assign(static_cast<size_t>(parts), 0);
+    _residuals.assign(2 * static_cast<size_t>(parts), 0);
+    _mostParts = std::max(_mostParts, parts);
+    Barrier barrier(parts);
+    if (parts == 1) {
+        return SolvePart(0, 1, barrier, info);
+    }
+    bool covered = true;
+    _pool->Run(parts, [&](int part) {
+        bool mine = SolvePart(part, parts, barrier, info);
+        if (part == 0) {
+            covered = mine;
+        }
+    });
+    return covered;
+}
+
+// Runs body(begin, end) over [0, count) on the pool, or on the caller when there is none.
+template <class Body>
+void ForEach(TaskPool* pool, size_t count, size_t minimum, Body&& body) {
+    if (pool) {
+        pool->For(count, minimum, body);
+    } else {
+        body(size_t(0), count);
+    }
+}
+
+void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
+    if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
+        ForEach(_pool, _sets.size(), 1, [&](size_t begin, size_t end) {
+            for (size_t s = begin; s < end; ++s) {
+                RowSet& set = _sets[s];
+                for (size_t i = 0; i < set.points.size(); ++i) {
+                    set.points[i]->m_appliedImpulse = set.contacts[i].applied;
+                    set.points[i]->m_appliedImpulseLateral1 = set.frictions[i].applied;
+                }
+            }
+        });
+    }
+    ForEach(_pool, _bodies.size() - 1, BodiesPerPart, [&](size_t begin, size_t end) {
+        for (size_t slot = begin + 1; slot < end + 1; ++slot) {
+            const Side& body = _bodies[slot];
+            const Motion& m = _motion[slot];
+            btRigidBody* rb = body.rb;
+            if (info.m_splitImpulse) {
+                btTransform moved = rb->getWorldTransform();
+                if (m.push.x != 0 || m.push.y != 0 || m.push.w != 0) {
+                    btTransformUtil::integrateTransform(
+                        rb->getWorldTransform(), btVector3(m.push.x, m.push.y, 0),
+                        btVector3(0, 0, m.push.w) * info.m_splitImpulseTurnErp, info.m_timeStep, moved);
+                }
+                rb->setWorldTransform(moved);
+            }
+            const PlanarContactSolver::Vec& linear = body.linearWithForce;
+            const PlanarContactSolver::Vec& angular = body.angularWithTorque;
+            rb->setLinearVelocity(
+                btVector3(linear.x + m.velocity.x, linear.y + m.velocity.y, linear.z + 0.0f));
+            rb->setAngularVelocity(btVector3(angular.x + 0.0f, angular.y + 0.0f, angular.z + m.velocity.w));
+            rb->setCompanionId(-1);
+        }
+    });
+}
+
+} // namespace engine
