@@ -1,10 +1,9 @@
 #include "engine/physics/BulletScene.h"
 
 #include "engine/core/TaskPool.h"
+#include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/physics/PairDispatcher.h"
 #include "engine/physics/PlanarContactSolver.h"
-
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <new>
@@ -34,125 +33,6 @@ void Wake(btBroadphaseProxy* proxy) {
     }
 }
 
-// Bullet's island manager walks every collision object twice a step. Still objects never join an island
-// (their tags stay -1 from birth), so this one walks the rigid bodies only, in the same way.
-class BodyIslandManager : public btSimulationIslandManager {
-public:
-    explicit BodyIslandManager(const btAlignedObjectArray<btRigidBody*>& bodies) : _bodies(bodies) {}
-
-    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
-        int index = 0;
-        for (int i = 0; i < _bodies.size(); ++i) {
-            btRigidBody* body = _bodies[i];
-            if (!body->isStaticOrKinematicObject()) {
-                body->setIslandTag(index++);
-            }
-            body->setCompanionId(-1);
-            body->setHitFraction(1);
-        }
-        initUnionFind(index);
-        findUnions(dispatcher, world);
-    }
-
-    void storeIslandActivationState(btCollisionWorld*) override {
-        int index = 0;
-        for (int i = 0; i < _bodies.size(); ++i) {
-            btRigidBody* body = _bodies[i];
-            if (!body->isStaticOrKinematicObject()) {
-                body->setIslandTag(getUnionFind().find(index));
-                // The island builder finds each body by its place in the world's object list.
-                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
-                body->setCompanionId(-1);
-                ++index;
-            } else {
-                body->setIslandTag(-1);
-                body->setCompanionId(-2);
-            }
-        }
-    }
-
-private:
-    const btAlignedObjectArray<btRigidBody*>& _bodies;
-};
-
-// A dynamics world whose per-step walks skip the still objects. Bullet walks every collision object several
-// times a step; with thousands of still cubes in a picture those walks alone would cost more than the
-// simulation of a handful of moving ones.
-class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                      btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
-        m_islandManager->~btSimulationIslandManager();
-        btAlignedFree(m_islandManager);
-        m_islandManager =
-            new (btAlignedAlloc(sizeof(BodyIslandManager), 16)) BodyIslandManager(m_nonStaticRigidBodies);
-    }
-
-    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
-        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-        if (object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
-            _ghosts.push_back(object);
-        }
-    }
-
-    void removeCollisionObject(btCollisionObject* object) override {
-        if (object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
-            _ghosts.remove(object);
-        }
-        btDiscreteDynamicsWorld::removeCollisionObject(object);
-    }
-
-    // Only bodies that move and triggers get new bounds; still objects are refreshed when moved on purpose.
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            if (m_nonStaticRigidBodies[i]->isActive()) {
-                updateSingleAabb(m_nonStaticRigidBodies[i]);
-            }
-        }
-        for (int i = 0; i < _ghosts.size(); ++i) {
-            updateSingleAabb(_ghosts[i]);
-        }
-    }
-
-    // Sleeping bodies have no velocity to damp and no motion to predict.
-    void predictUnconstraintMotion(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isStaticOrKinematicObject() && body->isActive()) {
-                body->applyDamping(dt);
-                body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
-            }
-        }
-    }
-
-    // Kinematic bodies are all rigid bodies, and every change of kind goes through removal and re-adding.
-    void saveKinematicState(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) {
-                body->saveKinematicState(dt);
-            }
-        }
-    }
-
-    // Bullet predicts every body's motion once more here, for the swept test of fast bodies; only a body
-    // with a motion threshold takes that test, so only those need the prediction.
-    void createPredictiveContacts(btScalar dt) override {
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            body->setHitFraction(1);
-            if (body->getCcdSquareMotionThreshold() != 0) {
-                createPredictiveContactsInternal(&body, 1, dt);
-            }
-        }
-    }
-
-private:
-    btAlignedObjectArray<btCollisionObject*> _ghosts;
-};
-
 } // namespace
 
 class BulletScene::BatchPairCache : public btHashedOverlappingPairCache {
@@ -181,8 +61,8 @@ BulletScene::BulletScene() : _pool(std::make_unique<TaskPool>(TaskPool::Hardware
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
     _solver = std::make_unique<PlanarContactSolver>(_pool.get());
-    _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                    _configuration.get());
+    _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), *_solver,
+                                                    _configuration.get(), *_pool);
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).
     _dynamics->setForceUpdateAllAabbs(false);
     btContactSolverInfo& solver = _dynamics->getSolverInfo();

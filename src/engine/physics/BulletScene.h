@@ -45,6 +45,7 @@ public:
 
     int Threads() const;
     void SetThreads(int threads);
+    TaskPool& Pool() { return *_pool; }
     // Threads the last step's biggest contact solve ran on; 0 when it had none.
     int ContactThreads() const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TaskPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,9 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t serial) {
 bool MovedIn(const btCollisionObject* object, int step) {
     return object->getUserIndex2() == step;
 }
+
+// Manifolds a thread below which another thread costs more than it saves.
+constexpr size_t ManifoldsPerPart = 1024;
 
 } // namespace
 
@@ -48,7 +52,7 @@ Collider* ContactTracker::PartOf(const btCollisionObject* object, int childIndex
     return childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? parts[childIndex] : nullptr;
 }
 
-void ContactTracker::Add(Collider* a, Collider* b, const btCollisionObject* objectA,
+void ContactTracker::Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                          const btCollisionObject* objectB, bool trigger) {
     if (!a || !b || a == b) {
         return;
@@ -57,32 +61,13 @@ void ContactTracker::Add(Collider* a, Collider* b, const btCollisionObject* obje
         std::swap(a, b);
         std::swap(objectA, objectB);
     }
-    _current.push_back({a->_serial, b->_serial, a, b, objectA, objectB, trigger});
+    into.push_back({a->_serial, b->_serial, a, b, objectA, objectB, trigger});
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
-    std::sort(_left.begin(), _left.end());
-    std::sort(_rebound.begin(), _rebound.end());
-    // Pairs of colliders that left end silently; the rest are the previous step's contacts.
-    _previous.clear();
-    for (const Pair& p : _current) {
-        if (_left.empty() || (!Contains(_left, p.serialA) && !Contains(_left, p.serialB))) {
-            _previous.push_back(p);
-        }
-    }
-    _left.clear();
-    _current.clear();
-    for (const Pair& p : _previous) {
-        bool rebound = !_rebound.empty() && (Contains(_rebound, p.serialA) || Contains(_rebound, p.serialB));
-        if (!rebound && !MovedIn(p.objectA, step) && !MovedIn(p.objectB, step)) {
-            _current.push_back(p);
-        }
-    }
-    _rebound.clear();
-    const auto carried = static_cast<std::ptrdiff_t>(_current.size());
-
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
+// The pairs of manifolds [begin, end) whose objects moved in the step, sorted.
+void ContactTracker::Scan(btDispatcher& dispatcher, int begin, int end, int step, std::vector<Pair>& into) {
+    into.clear();
+    for (int i = begin; i < end; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) {
@@ -102,15 +87,48 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
             if (trigger && point.getDistance() > 0) {
                 continue;
             }
-            Add(PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), o0, o1, trigger);
+            Add(into, PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), o0, o1, trigger);
             if (!compound) {
                 // Every point of a plain pair names the same two colliders.
                 break;
             }
         }
     }
-    std::sort(_current.begin() + carried, _current.end());
-    std::inplace_merge(_current.begin(), _current.begin() + carried, _current.end());
+    std::sort(into.begin(), into.end());
+}
+
+void ContactTracker::Collect(btDispatcher& dispatcher, int step, TaskPool& pool) {
+    std::sort(_left.begin(), _left.end());
+    std::sort(_rebound.begin(), _rebound.end());
+    // Pairs of colliders that left end silently; the rest are the previous step's contacts.
+    _previous.clear();
+    for (const Pair& p : _current) {
+        if (_left.empty() || (!Contains(_left, p.serialA) && !Contains(_left, p.serialB))) {
+            _previous.push_back(p);
+        }
+    }
+    _left.clear();
+    _current.clear();
+    for (const Pair& p : _previous) {
+        bool rebound = !_rebound.empty() && (Contains(_rebound, p.serialA) || Contains(_rebound, p.serialB));
+        if (!rebound && !MovedIn(p.objectA, step) && !MovedIn(p.objectB, step)) {
+            _current.push_back(p);
+        }
+    }
+    _rebound.clear();
+
+    const int manifolds = dispatcher.getNumManifolds();
+    const int parts = pool.PartsFor(static_cast<size_t>(manifolds), ManifoldsPerPart);
+    _found.resize(static_cast<size_t>(parts));
+    pool.Run(parts, [&](int part) {
+        Scan(dispatcher, manifolds * part / parts, manifolds * (part + 1) / parts, step,
+             _found[static_cast<size_t>(part)]);
+    });
+    for (const std::vector<Pair>& found : _found) {
+        const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
+        _current.insert(_current.end(), found.begin(), found.end());
+        std::inplace_merge(_current.begin(), _current.begin() + sorted, _current.end());
+    }
     _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 }
 

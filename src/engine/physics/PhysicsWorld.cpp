@@ -187,7 +187,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     _scene->Step(dt);
     ReadBack();
-    _contacts->Collect(_scene->Dispatcher(), _stepCount);
+    _contacts->Collect(_scene->Dispatcher(), _stepCount, _scene->Pool());
     _contacts->Dispatch();
 }
 

@@ -31,6 +31,8 @@ constexpr int SplitFrom = 256;
 constexpr int BigGroupStrips = 8;
 // Bins of the bodies' x positions, from which the strips get as many bodies each.
 constexpr int Bins = 256;
+// Manifolds a thread below which another thread costs more than it saves.
+constexpr size_t ManifoldsPerPart = 512;
 
 using Side = PlanarContactSolver::Side;
 using Half = PlanarContactSolver::Half;
@@ -133,6 +135,7 @@ bool PlanarContactSolver::Covers(const btContactSolverInfo& info, int numConstra
 }
 
 const PlanarContactSolver::Side PlanarContactSolver::Static{};
+const PlanarContactSolver::Side PlanarContactSolver::KinematicMark{};
 
 bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
                                      const btContactSolverInfo& info) {
@@ -220,7 +223,7 @@ void PlanarContactSolver::AssignStrips() {
 
 // The side a manifold's object plays, or null when the group cannot be solved here (a moving body that is
 // not one of the group's bodies).
-const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionObject& object) {
+const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionObject& object) const {
     const btRigidBody* rb = btRigidBody::upcast(&object);
     if (!rb) {
         return &Static;
@@ -236,6 +239,12 @@ const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionOb
     if (!rb->isKinematicObject()) {
         return &Static;
     }
+    // Made afterwards, on one thread: the kinematic sides are few.
+    return &KinematicMark;
+}
+
+const PlanarContactSolver::Side* PlanarContactSolver::KinematicSide(const btCollisionObject& object) {
+    const btRigidBody* rb = btRigidBody::upcast(&object);
     // Room for two a manifold is reserved, so the sides already handed out stay where they are.
     Side& side = _kinematic.emplace_back();
     side.rb = const_cast<btRigidBody*>(rb);
@@ -243,6 +252,31 @@ const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionOb
     side.angular = side.angularWithTorque = ToVec(rb->getAngularVelocity());
     side.inverseMass = rb->getInvMass();
     return &side;
+}
+
+// Each manifold's sides and set, for manifolds [begin, end); false when one is not this solver's.
+bool PlanarContactSolver::PlanRange(btPersistentManifold** manifolds, size_t begin, size_t end,
+                                    std::vector<size_t>& kinematic) {
+    kinematic.clear();
+    for (size_t i = begin; i < end; ++i) {
+        // The island's manifolds lie all over the pool; fetching a few ahead hides most of the wait.
+        if (i + PrefetchAhead < end) {
+            Prefetch(*manifolds[i + PrefetchAhead]);
+        }
+        if (i + PrefetchAhead / 2 < end) {
+            PrefetchObjects(*manifolds[i + PrefetchAhead / 2]);
+        }
+        const Side* a = SideOf(*manifolds[i]->getBody0());
+        const Side* b = SideOf(*manifolds[i]->getBody1());
+        if (!a || !b) {
+            return false;
+        }
+        if (a == &KinematicMark || b == &KinematicMark) {
+            kinematic.push_back(i);
+        }
+        _unsorted[i] = {manifolds[i], a, b, SetOf(*a, *b)};
+    }
+    return true;
 }
 
 // Sets: one per strip for the manifolds inside it, then one per even border, one per odd border, and one
@@ -262,24 +296,37 @@ int PlanarContactSolver::SetOf(const Side& a, const Side& b) const {
 }
 
 bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifolds) {
+    const auto count = static_cast<size_t>(numManifolds);
+    _unsorted.resize(count);
+    const int parts = _pool ? _pool->PartsFor(count, ManifoldsPerPart) : 1;
+    _kinematicAt.resize(static_cast<size_t>(parts));
+    _failed.assign(static_cast<size_t>(parts), 0);
+    auto plan = [&](int part) {
+        const auto p = static_cast<size_t>(part);
+        const bool planned = PlanRange(manifolds, count * p / static_cast<size_t>(parts),
+                                       count * (p + 1) / static_cast<size_t>(parts), _kinematicAt[p]);
+        _failed[p] = planned ? 0 : 1;
+    };
+    if (parts > 1) {
+        _pool->Run(parts, plan);
+    } else {
+        plan(0);
+    }
+    if (std::any_of(_failed.begin(), _failed.end(), [](char failed) { return failed != 0; })) {
+        return false;
+    }
     _kinematic.clear();
-    // Room for two a manifold, so the sides already handed out stay where they are.
-    _kinematic.reserve(2 * static_cast<size_t>(numManifolds));
-    _unsorted.clear();
-    for (int i = 0; i < numManifolds; ++i) {
-        // The island's manifolds lie all over the pool; fetching a few ahead hides most of the wait.
-        if (i + PrefetchAhead < numManifolds) {
-            Prefetch(*manifolds[i + PrefetchAhead]);
+    _kinematic.reserve(2 * count);
+    for (const std::vector<size_t>& at : _kinematicAt) {
+        for (size_t i : at) {
+            Planned& planned = _unsorted[i];
+            if (planned.a == &KinematicMark) {
+                planned.a = KinematicSide(*planned.manifold->getBody0());
+            }
+            if (planned.b == &KinematicMark) {
+                planned.b = KinematicSide(*planned.manifold->getBody1());
+            }
         }
-        if (i + PrefetchAhead / 2 < numManifolds) {
-            PrefetchObjects(*manifolds[i + PrefetchAhead / 2]);
-        }
-        const Side* a = SideOf(*manifolds[i]->getBody0());
-        const Side* b = SideOf(*manifolds[i]->getBody1());
-        if (!a || !b) {
-            return false;
-        }
-        _unsorted.push_back({manifolds[i], a, b, SetOf(*a, *b)});
     }
     // Sorted by set, keeping the manifolds' order within each.
     const size_t sets = _strips == 1 ? 1 : 2 * static_cast<size_t>(_strips);

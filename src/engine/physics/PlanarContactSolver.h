@@ -119,7 +119,10 @@ private:
     bool Covers(const btContactSolverInfo& info, int numConstraints) const;
     bool TakeBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info);
     void AssignStrips();
-    const Side* SideOf(const btCollisionObject& object);
+    const Side* SideOf(const btCollisionObject& object) const;
+    const Side* KinematicSide(const btCollisionObject& object);
+    bool PlanRange(btPersistentManifold** manifolds, size_t begin, size_t end,
+                   std::vector<size_t>& kinematic);
     int SetOf(const Side& a, const Side& b) const;
     bool Plan(btPersistentManifold** manifolds, int numManifolds);
     bool TakeManifold(const Planned& planned, RowSet& set, Motion& fixed, const btContactSolverInfo& info);
@@ -137,6 +140,8 @@ private:
     std::pair<size_t, size_t> SetsOf(size_t phase, int part, int parts) const;
 
     static const Side Static;
+    // Stands for a kinematic side until its own is made.
+    static const Side KinematicMark;
     TaskPool* _pool = nullptr;
     std::vector<Side> _bodies;
     std::vector<Side> _kinematic;
@@ -145,6 +150,8 @@ private:
     int _strips = 1;
     std::vector<int> _stripOfBin;
     std::vector<Planned> _unsorted;
+    // Per part of the plan, the manifolds with a kinematic side.
+    std::vector<std::vector<size_t>> _kinematicAt;
     std::vector<Planned> _plan;
     std::vector<RowSet> _sets;
     // Phase k solves sets [_phaseStart[k], _phaseStart[k + 1]) side by side.
