@@ -23,25 +23,30 @@ constexpr size_t BodiesPerPart = 256;
 
 } // namespace
 
-std::pair<size_t, size_t> PlanarContactSolver::SetsOf(size_t phase, int part, int parts) const {
+// The parts take the sets of a phase one at a time, whichever part is free first: the sets share no body,
+// so who solves which changes nothing but the wait. Each stage (a phase of the setup or of a pass) has a
+// counter of its own, so no part needs to reset one another may still read.
+template <class Each>
+void PlanarContactSolver::ForEachSet(size_t stage, size_t phase, Each&& each) {
     const size_t first = _phaseStart[phase];
     const size_t count = _phaseStart[phase + 1] - first;
-    return {first + count * static_cast<size_t>(part) / static_cast<size_t>(parts),
-            first + count * static_cast<size_t>(part + 1) / static_cast<size_t>(parts)};
+    std::atomic<size_t>& next = _nextSet[stage];
+    for (size_t k = next.fetch_add(1, std::memory_order_relaxed); k < count;
+         k = next.fetch_add(1, std::memory_order_relaxed)) {
+        each(_sets[first + k]);
+    }
 }
 
-bool PlanarContactSolver::SetUpPart(int part, int parts, Barrier& barrier, Motion& fixed,
+bool PlanarContactSolver::SetUpPart(int part, Barrier& barrier, Motion& fixed,
                                     const btContactSolverInfo& info) {
     bool covered = true;
     // Phase by phase, as warm starting moves the bodies just as a pass does.
     for (size_t phase = 0; phase + 1 < _phaseStart.size(); ++phase) {
-        auto [first, end] = SetsOf(phase, part, parts);
-        for (size_t s = first; s < end; ++s) {
-            RowSet& set = _sets[s];
+        ForEachSet(phase, phase, [&](RowSet& set) {
             for (size_t i = set.firstPlanned; covered && i < set.endPlanned; ++i) {
                 covered = TakeManifold(_plan[i], set, fixed, info);
             }
-        }
+        });
         barrier.Wait();
     }
     _failed[static_cast<size_t>(part)] = covered ? 0 : 1;
@@ -97,7 +102,7 @@ float PlanarContactSolver::SolveSet(RowSet& set, Motion& fixed) {
 
 bool PlanarContactSolver::SolvePart(int part, int parts, Barrier& barrier, const btContactSolverInfo& info) {
     Motion fixed{};
-    if (!SetUpPart(part, parts, barrier, fixed, info)) {
+    if (!SetUpPart(part, barrier, fixed, info)) {
         return false;
     }
     if (part == 0) {
@@ -110,10 +115,9 @@ bool PlanarContactSolver::SolvePart(int part, int parts, Barrier& barrier, const
         float residual = 0;
         float* residuals = &_residuals[static_cast<size_t>(iteration % 2) * count];
         for (size_t phase = 0; phase < phases; ++phase) {
-            auto [first, end] = SetsOf(phase, part, parts);
-            for (size_t s = first; s < end; ++s) {
-                residual = std::max(residual, SolveSet(_sets[s], fixed));
-            }
+            const size_t stage = (static_cast<size_t>(iteration) + 1) * phases + phase;
+            ForEachSet(stage, phase,
+                       [&](RowSet& set) { residual = std::max(residual, SolveSet(set, fixed)); });
             if (phase + 1 == phases) {
                 residuals[part] = residual;
             }
@@ -138,6 +142,15 @@ bool PlanarContactSolver::Solve(const btContactSolverInfo& info) {
     _failed.assign(static_cast<size_t>(parts), 0);
     _residuals.assign(2 * static_cast<size_t>(parts), 0);
     _mostParts = std::max(_mostParts, parts);
+    const size_t stages =
+        (static_cast<size_t>(std::max(info.m_numIterations, 0)) + 1) * (_phaseStart.size() - 1);
+    if (_stages < stages) {
+        _nextSet = std::make_unique<std::atomic<size_t>[]>(stages);
+        _stages = stages;
+    }
+    for (size_t stage = 0; stage < stages; ++stage) {
+        _nextSet[stage].store(0, std::memory_order_relaxed);
+    }
     Barrier barrier(parts);
     if (parts == 1) {
         return SolvePart(0, 1, barrier, info);

@@ -19,7 +19,8 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
-#include <utility>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 class btRigidBody;
@@ -130,14 +131,13 @@ private:
                   RowSet& set, Motion& fixed, const btContactSolverInfo& info);
     bool Solve(const btContactSolverInfo& info);
     bool SolvePart(int part, int parts, Barrier& barrier, const btContactSolverInfo& info);
-    bool SetUpPart(int part, int parts, Barrier& barrier, Motion& fixed, const btContactSolverInfo& info);
+    bool SetUpPart(int part, Barrier& barrier, Motion& fixed, const btContactSolverInfo& info);
+    template <class Each>
+    void ForEachSet(size_t stage, size_t phase, Each&& each);
     void PushApart(const btContactSolverInfo& info);
     float SolveSet(RowSet& set, Motion& fixed);
     void WriteBack(const btContactSolverInfo& info);
     void Clear(btCollisionObject** bodies, int numBodies);
-
-    // The sets part `part` of `parts` takes in phase `phase`.
-    std::pair<size_t, size_t> SetsOf(size_t phase, int part, int parts) const;
 
     static const Side Static;
     // Stands for a kinematic side until its own is made.
@@ -160,6 +160,9 @@ private:
     // residuals of the last two passes.
     std::vector<char> _failed;
     std::vector<float> _residuals;
+    // The next set to take, per stage of the last solve.
+    std::unique_ptr<std::atomic<size_t>[]> _nextSet;
+    size_t _stages = 0;
     long _planarGroups = 0;
     long _fallbackGroups = 0;
     int _mostParts = 0;
