@@ -12,10 +12,10 @@ namespace {
 
 // How long an idle worker keeps watching for the next run before it sleeps: longer than the gaps between
 // the passes of a physics step, far shorter than a frame.
-constexpr auto SpinFor = std::chrono::microseconds(300);
-// Spins between looks at the clock, and before a waiting part gives its core away.
-constexpr int SpinsPerLook = 64;
-constexpr int SpinsBeforeYield = 2000;
+constexpr auto SpinFor = std::chrono::microseconds(200);
+// Spins between offers of the core to another thread (and looks at the clock): a waiting thread must not
+// hold a core that the one it waits for, or another program, could use.
+constexpr int SpinsBeforeYield = 64;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -23,6 +23,17 @@ void Pause() {
 #else
     std::this_thread::yield();
 #endif
+}
+
+// One turn of a wait: a pause, and every so many a yield; true when it yielded.
+bool Spin(int& spins) {
+    Pause();
+    if (++spins < SpinsBeforeYield) {
+        return false;
+    }
+    spins = 0;
+    std::this_thread::yield();
+    return true;
 }
 
 } // namespace
@@ -89,13 +100,8 @@ void TaskPool::RunErased(int parts, void* body, Trampoline trampoline) {
     trampoline(body, 0);
     // Every worker reports, with or without a part, so the next run never overlaps a late one.
     const int workers = _threads - 1;
-    int spins = 0;
-    while (_finished.load(std::memory_order_acquire) != workers) {
-        Pause();
-        if (++spins == SpinsBeforeYield) {
-            spins = 0;
-            std::this_thread::yield();
-        }
+    for (int spins = 0; _finished.load(std::memory_order_acquire) != workers;) {
+        Spin(spins);
     }
 }
 
@@ -104,8 +110,7 @@ void TaskPool::Work(int index, unsigned seen) {
         auto idleSince = std::chrono::steady_clock::now();
         unsigned now = _generation.load(std::memory_order_acquire);
         for (int spins = 0; now == seen; now = _generation.load(std::memory_order_acquire)) {
-            Pause();
-            if (++spins % SpinsPerLook == 0 && std::chrono::steady_clock::now() - idleSince > SpinFor) {
+            if (Spin(spins) && std::chrono::steady_clock::now() - idleSince > SpinFor) {
                 _generation.wait(seen, std::memory_order_acquire);
             }
         }
@@ -127,13 +132,8 @@ void Barrier::Wait() {
         _generation.fetch_add(1, std::memory_order_release);
         return;
     }
-    int spins = 0;
-    while (_generation.load(std::memory_order_acquire) == generation) {
-        Pause();
-        if (++spins == SpinsBeforeYield) {
-            spins = 0;
-            std::this_thread::yield();
-        }
+    for (int spins = 0; _generation.load(std::memory_order_acquire) == generation;) {
+        Spin(spins);
     }
 }
 
