@@ -78,12 +78,12 @@ void TaskPool::Start() {
     for (int index = 1; index < _threads; ++index) {
         // A worker started after a stop must not take the last run for a new one.
         const unsigned current = _generation.load(std::memory_order_relaxed);
-        _workers.emplace_back([this, index, current] { Work(index, current); });
+        _workers.emplace_back([this, current] { Work(current); });
     }
 }
 
 void TaskPool::RunErased(int parts, void* body, Trampoline trampoline) {
-    parts = std::clamp(parts, 1, _threads);
+    parts = std::clamp(parts, 1, std::min(_threads, 0xffff));
     if (parts == 1) {
         trampoline(body, 0);
         return;
@@ -91,21 +91,36 @@ void TaskPool::RunErased(int parts, void* body, Trampoline trampoline) {
     if (_workers.empty()) {
         Start();
     }
-    _parts = parts;
     _body = body;
     _trampoline = trampoline;
-    _finished.store(0, std::memory_order_relaxed);
+    _completed.store(0, std::memory_order_relaxed);
+    // Whoever takes a part of this run sees it set up above.
+    _claim.store(std::uint64_t(++_run) << 32 | std::uint64_t(parts) << 16, std::memory_order_release);
     _generation.fetch_add(1, std::memory_order_release);
     _generation.notify_all();
-    trampoline(body, 0);
-    // Every worker reports, with or without a part, so the next run never overlaps a late one.
-    const int workers = _threads - 1;
-    for (int spins = 0; _finished.load(std::memory_order_acquire) != workers;) {
+    TakeParts();
+    for (int spins = 0; _completed.load(std::memory_order_acquire) != parts;) {
         Spin(spins);
     }
 }
 
-void TaskPool::Work(int index, unsigned seen) {
+void TaskPool::TakeParts() {
+    std::uint64_t claim = _claim.load(std::memory_order_acquire);
+    for (;;) {
+        const auto part = static_cast<int>(claim & 0xffffu);
+        if (part >= static_cast<int>((claim >> 16) & 0xffffu)) {
+            return;
+        }
+        if (_claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel,
+                                         std::memory_order_acquire)) {
+            _trampoline(_body, part);
+            _completed.fetch_add(1, std::memory_order_release);
+            claim = _claim.load(std::memory_order_acquire);
+        }
+    }
+}
+
+void TaskPool::Work(unsigned seen) {
     for (;;) {
         auto idleSince = std::chrono::steady_clock::now();
         unsigned now = _generation.load(std::memory_order_acquire);
@@ -118,21 +133,12 @@ void TaskPool::Work(int index, unsigned seen) {
         if (_stopping.load(std::memory_order_relaxed)) {
             return;
         }
-        if (index < _parts) {
-            _trampoline(_body, index);
-        }
-        _finished.fetch_add(1, std::memory_order_release);
+        TakeParts();
     }
 }
 
-void Barrier::Wait() {
-    const unsigned generation = _generation.load(std::memory_order_acquire);
-    if (_arrived.fetch_add(1, std::memory_order_acq_rel) == _count - 1) {
-        _arrived.store(0, std::memory_order_relaxed);
-        _generation.fetch_add(1, std::memory_order_release);
-        return;
-    }
-    for (int spins = 0; _generation.load(std::memory_order_acquire) == generation;) {
+void WaitUntil(const std::atomic<size_t>& done, size_t target) {
+    for (int spins = 0; done.load(std::memory_order_acquire) < target;) {
         Spin(spins);
     }
 }

@@ -2,13 +2,17 @@
 // A few worker threads for work that splits into equal parts, such as the physics step's passes over
 // thousands of contacts.
 //
-// A run hands one part to every thread, the caller included, and returns when all parts are done. Between
-// runs the workers spin for a short while (the next pass of a step follows within microseconds) and then
-// sleep. The threads start on the first run that has more than one part, so a pool that never sees big work
-// costs nothing. Parts must not throw.
+// A run splits work into parts that the threads, the caller included, take one at a time; it returns when
+// every part is done. A thread that the system has put aside (the machine is busy with other programs) is
+// never waited for: the others take its parts, the caller last of all. So a part may run on any thread, and
+// several parts on one: a part may wait for work that other parts have taken, never for a part to start,
+// and must not throw. Between runs the workers
+// spin for a short while (the next pass of a step follows within microseconds) and then sleep. The threads
+// start on the first run that has more than one part, so a pool that never sees big work costs nothing.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -27,8 +31,7 @@ public:
     // Between runs only: stops the workers; the new number starts with the next run that needs them.
     void SetThreads(int threads);
 
-    // Calls part(index) once for every index in [0, parts) with parts at most Threads(), each on a thread of
-    // its own, and waits for all of them. Part 0 runs on the caller.
+    // Calls part(index) once for every index in [0, parts), parts at most Threads(), and waits for all.
     template <class Part>
     void Run(int parts, Part&& part) {
         using Body = std::remove_reference_t<Part>;
@@ -56,32 +59,27 @@ public:
 private:
     using Trampoline = void (*)(void*, int);
     void RunErased(int parts, void* body, Trampoline trampoline);
+    void TakeParts();
     void Start();
     void Stop();
-    void Work(int index, unsigned seen);
+    void Work(unsigned seen);
 
     int _threads;
     std::vector<std::thread> _workers;
     // Bumped once a run (and once to stop); the workers watch it.
     std::atomic<unsigned> _generation{0};
-    std::atomic<int> _finished{0};
+    // The current run in one word, so one exchange checks it all: its number (high 32 bits), its count of
+    // parts (16 bits) and the next part to take (low 16 bits). A thread late from an earlier run can take
+    // a part of the current one, never one of a run already over.
+    std::atomic<std::uint64_t> _claim{0};
+    std::uint32_t _run = 0;
+    std::atomic<int> _completed{0};
     std::atomic<bool> _stopping{false};
-    int _parts = 0;
     void* _body = nullptr;
     Trampoline _trampoline = nullptr;
 };
 
-// Lets the parts of one run wait for each other between passes. Spins, then yields, so it suits waits of
-// microseconds between parts that all run at once.
-class Barrier {
-public:
-    explicit Barrier(int count) : _count(count) {}
-    void Wait();
-
-private:
-    const int _count;
-    std::atomic<int> _arrived{0};
-    std::atomic<unsigned> _generation{0};
-};
+// Waits until `done` reaches `target`, spinning and now and then offering the core to other threads.
+void WaitUntil(const std::atomic<size_t>& done, size_t target);
 
 } // namespace engine

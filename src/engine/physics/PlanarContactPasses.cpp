@@ -10,6 +10,8 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace engine {
 
@@ -21,37 +23,68 @@ namespace {
 constexpr size_t RowsPerPart = 1000;
 constexpr size_t BodiesPerPart = 256;
 
-} // namespace
-
-// The parts take the sets of a phase one at a time, whichever part is free first: the sets share no body,
-// so who solves which changes nothing but the wait. Each stage (a phase of the setup or of a pass) has a
-// counter of its own, so no part needs to reset one another may still read.
-template <class Each>
-void PlanarContactSolver::ForEachSet(size_t stage, size_t phase, Each&& each) {
-    const size_t first = _phaseStart[phase];
-    const size_t count = _phaseStart[phase + 1] - first;
-    std::atomic<size_t>& next = _nextSet[stage];
-    for (size_t k = next.fetch_add(1, std::memory_order_relaxed); k < count;
-         k = next.fetch_add(1, std::memory_order_relaxed)) {
-        each(_sets[first + k]);
+// Residuals are never negative, and non-negative floats order as their bits do: the largest of a pass
+// is kept as bits in an atomic.
+void RaiseTo(std::atomic<std::uint32_t>& largest, float value) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t seen = largest.load(std::memory_order_relaxed);
+    while (seen < bits && !largest.compare_exchange_weak(seen, bits, std::memory_order_relaxed)) {
     }
 }
 
-bool PlanarContactSolver::SetUpPart(int part, Barrier& barrier, Motion& fixed,
-                                    const btContactSolverInfo& info) {
-    bool covered = true;
+} // namespace
+
+// A stage is a phase of the setup or of one pass. The parts take its sets one at a time, whichever part is
+// free first (the sets share no body, so who solves which changes nothing), and then wait until every set
+// of the stage is done, not for the other parts: a part the system has put aside holds nobody up unless it
+// is in the middle of a set.
+template <class Each>
+void PlanarContactSolver::RunStage(size_t stage, size_t phase, Each&& each) {
+    const size_t first = _phaseStart[phase];
+    const size_t count = _phaseStart[phase + 1] - first;
+    Stage& s = _stageState[stage];
+    for (size_t k = s.next.fetch_add(1, std::memory_order_relaxed); k < count;
+         k = s.next.fetch_add(1, std::memory_order_relaxed)) {
+        each(_sets[first + k]);
+        s.done.fetch_add(1, std::memory_order_release);
+    }
+    WaitUntil(s.done, count);
+}
+
+void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
+    Motion fixed{};
+    const size_t phases = _phaseStart.size() - 1;
     // Phase by phase, as warm starting moves the bodies just as a pass does.
-    for (size_t phase = 0; phase + 1 < _phaseStart.size(); ++phase) {
-        ForEachSet(phase, phase, [&](RowSet& set) {
-            for (size_t i = set.firstPlanned; covered && i < set.endPlanned; ++i) {
-                covered = TakeManifold(_plan[i], set, fixed, info);
+    for (size_t phase = 0; phase < phases; ++phase) {
+        RunStage(phase, phase, [&](RowSet& set) {
+            for (size_t i = set.firstPlanned; i < set.endPlanned; ++i) {
+                if (!TakeManifold(_plan[i], set, fixed, info)) {
+                    _uncovered.store(true, std::memory_order_relaxed);
+                    return;
+                }
             }
         });
-        barrier.Wait();
     }
-    _failed[static_cast<size_t>(part)] = covered ? 0 : 1;
-    barrier.Wait();
-    return std::none_of(_failed.begin(), _failed.end(), [](char failed) { return failed != 0; });
+    if (_uncovered.load(std::memory_order_relaxed)) {
+        return;
+    }
+    // The separate velocities, which no other pass reads or writes: one part takes them.
+    if (!_pushTaken.exchange(true, std::memory_order_relaxed)) {
+        PushApart(info);
+    }
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        std::atomic<std::uint32_t>& largest = _largestChange[static_cast<size_t>(iteration)];
+        for (size_t phase = 0; phase < phases; ++phase) {
+            const size_t stage = (static_cast<size_t>(iteration) + 1) * phases + phase;
+            RunStage(stage, phase, [&](RowSet& set) { RaiseTo(largest, SolveSet(set, fixed)); });
+        }
+        // Every set of the pass is done, so every part reads the same largest change and all stop after
+        // the same pass.
+        if (std::bit_cast<float>(largest.load(std::memory_order_relaxed)) <=
+            info.m_leastSquaresResidualThreshold) {
+            break;
+        }
+    }
 }
 
 // The separate position pass, on one thread: only deep overlaps take it, a handful at most.
@@ -100,38 +133,6 @@ float PlanarContactSolver::SolveSet(RowSet& set, Motion& fixed) {
     return residual;
 }
 
-bool PlanarContactSolver::SolvePart(int part, int parts, Barrier& barrier, const btContactSolverInfo& info) {
-    Motion fixed{};
-    if (!SetUpPart(part, barrier, fixed, info)) {
-        return false;
-    }
-    if (part == 0) {
-        // Only the separate velocities, which no other pass reads or writes.
-        PushApart(info);
-    }
-    const auto count = static_cast<size_t>(parts);
-    const size_t phases = _phaseStart.size() - 1;
-    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-        float residual = 0;
-        float* residuals = &_residuals[static_cast<size_t>(iteration % 2) * count];
-        for (size_t phase = 0; phase < phases; ++phase) {
-            const size_t stage = (static_cast<size_t>(iteration) + 1) * phases + phase;
-            ForEachSet(stage, phase,
-                       [&](RowSet& set) { residual = std::max(residual, SolveSet(set, fixed)); });
-            if (phase + 1 == phases) {
-                residuals[part] = residual;
-            }
-            barrier.Wait();
-        }
-        // Every part reads the same residuals, so all stop after the same pass. There are two sets of
-        // them: a part a pass ahead never overwrites one still being read.
-        if (*std::max_element(residuals, residuals + count) <= info.m_leastSquaresResidualThreshold) {
-            break;
-        }
-    }
-    return true;
-}
-
 bool PlanarContactSolver::Solve(const btContactSolverInfo& info) {
     size_t rows = 0;
     for (const RowSet& set : _sets) {
@@ -139,30 +140,31 @@ bool PlanarContactSolver::Solve(const btContactSolverInfo& info) {
     }
     // Two rows a manifold, roughly: enough to tell whether the pile is worth the threads.
     const int parts = _pool && _strips > 1 ? _pool->PartsFor(2 * rows, RowsPerPart) : 1;
-    _failed.assign(static_cast<size_t>(parts), 0);
-    _residuals.assign(2 * static_cast<size_t>(parts), 0);
     _mostParts = std::max(_mostParts, parts);
-    const size_t stages =
-        (static_cast<size_t>(std::max(info.m_numIterations, 0)) + 1) * (_phaseStart.size() - 1);
+    const auto iterations = static_cast<size_t>(std::max(info.m_numIterations, 0));
+    const size_t stages = (iterations + 1) * (_phaseStart.size() - 1);
     if (_stages < stages) {
-        _nextSet = std::make_unique<std::atomic<size_t>[]>(stages);
+        _stageState = std::make_unique<Stage[]>(stages);
         _stages = stages;
     }
     for (size_t stage = 0; stage < stages; ++stage) {
-        _nextSet[stage].store(0, std::memory_order_relaxed);
+        _stageState[stage].next.store(0, std::memory_order_relaxed);
+        _stageState[stage].done.store(0, std::memory_order_relaxed);
     }
-    Barrier barrier(parts);
+    if (_largestChange.size() < iterations) {
+        _largestChange = std::vector<std::atomic<std::uint32_t>>(iterations);
+    }
+    for (std::atomic<std::uint32_t>& largest : _largestChange) {
+        largest.store(0, std::memory_order_relaxed);
+    }
+    _uncovered.store(false, std::memory_order_relaxed);
+    _pushTaken.store(false, std::memory_order_relaxed);
     if (parts == 1) {
-        return SolvePart(0, 1, barrier, info);
+        SolvePart(info);
+    } else {
+        _pool->Run(parts, [&](int) { SolvePart(info); });
     }
-    bool covered = true;
-    _pool->Run(parts, [&](int part) {
-        bool mine = SolvePart(part, parts, barrier, info);
-        if (part == 0) {
-            covered = mine;
-        }
-    });
-    return covered;
+    return !_uncovered.load(std::memory_order_relaxed);
 }
 
 // Runs body(begin, end) over [0, count) on the pool, or on the caller when there is none.

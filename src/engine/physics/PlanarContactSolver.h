@@ -20,6 +20,7 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,6 @@ class btManifoldPoint;
 
 namespace engine {
 
-class Barrier;
 class TaskPool;
 
 class PlanarContactSolver : public btSequentialImpulseConstraintSolver {
@@ -130,10 +130,9 @@ private:
     void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1, const Vec& r2,
                   RowSet& set, Motion& fixed, const btContactSolverInfo& info);
     bool Solve(const btContactSolverInfo& info);
-    bool SolvePart(int part, int parts, Barrier& barrier, const btContactSolverInfo& info);
-    bool SetUpPart(int part, Barrier& barrier, Motion& fixed, const btContactSolverInfo& info);
+    void SolvePart(const btContactSolverInfo& info);
     template <class Each>
-    void ForEachSet(size_t stage, size_t phase, Each&& each);
+    void RunStage(size_t stage, size_t phase, Each&& each);
     void PushApart(const btContactSolverInfo& info);
     float SolveSet(RowSet& set, Motion& fixed);
     void WriteBack(const btContactSolverInfo& info);
@@ -156,13 +155,20 @@ private:
     std::vector<RowSet> _sets;
     // Phase k solves sets [_phaseStart[k], _phaseStart[k + 1]) side by side.
     std::vector<size_t> _phaseStart;
-    // Per part of the last solve: whether its setup found something this solver does not cover, and its
-    // residuals of the last two passes.
+    // Per part of the plan: whether it found a manifold this solver does not cover.
     std::vector<char> _failed;
-    std::vector<float> _residuals;
-    // The next set to take, per stage of the last solve.
-    std::unique_ptr<std::atomic<size_t>[]> _nextSet;
+    // Per stage of a solve (a phase of the setup or of a pass): the next set to take and the sets done.
+    struct alignas(64) Stage {
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+    };
+    std::unique_ptr<Stage[]> _stageState;
     size_t _stages = 0;
+    // Per pass, the largest squared velocity change (as bits); whether a set met something this solver
+    // does not cover; whether a part has taken the separate position pass.
+    std::vector<std::atomic<std::uint32_t>> _largestChange;
+    std::atomic<bool> _uncovered{false};
+    std::atomic<bool> _pushTaken{false};
     long _planarGroups = 0;
     long _fallbackGroups = 0;
     int _mostParts = 0;

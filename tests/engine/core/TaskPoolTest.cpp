@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -47,43 +49,60 @@ TEST(TaskPool, APoolOfOneRunsOnTheCallerAndAPoolOfManyOnSeveralThreads) {
     single.Run(1, [&](int) { ran = std::this_thread::get_id(); });
     EXPECT_EQ(ran, std::this_thread::get_id());
 
+    // Any thread may take any part; parts that take a while are shared out among the workers.
     TaskPool pool(3);
-    std::vector<std::thread::id> ids(3);
-    Barrier together(3);
-    // The barrier holds every part until all three run at once, so each must have a thread of its own.
-    pool.Run(3, [&](int index) {
-        ids[static_cast<size_t>(index)] = std::this_thread::get_id();
-        together.Wait();
-    });
-    EXPECT_EQ(ids[0], std::this_thread::get_id());
-    EXPECT_EQ(std::set<std::thread::id>(ids.begin(), ids.end()).size(), 3u);
+    std::set<std::thread::id> ids;
+    std::mutex guard;
+    for (int run = 0; run < 200 && ids.size() < 2; ++run) {
+        pool.Run(3, [&](int) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard<std::mutex> lock(guard);
+            ids.insert(std::this_thread::get_id());
+        });
+    }
+    EXPECT_GE(ids.size(), 2u);
 }
 
-// Each pass reads what every part wrote in the pass before: without the barrier, a part would read a
-// neighbour's stale value and the sums would differ.
-TEST(TaskPool, PartsSeeEachOthersWritesAcrossTheBarrier) {
+// Each run reads what every part wrote in the run before: a run that returned before all its parts were
+// done, or a part that missed the writes of the last run, would give other sums.
+TEST(TaskPool, EachRunSeesEverythingTheRunBeforeWrote) {
     constexpr int Parts = 4;
-    constexpr int Passes = 200;
+    constexpr int Runs = 2000;
     TaskPool pool(Parts);
-    Barrier barrier(Parts);
-    std::vector<std::vector<long>> values(Passes + 1, std::vector<long>(Parts, 1));
-    pool.Run(Parts, [&](int index) {
-        const auto i = static_cast<size_t>(index);
-        for (size_t pass = 1; pass <= Passes; ++pass) {
-            const std::vector<long>& before = values[pass - 1];
-            values[pass][i] = before[i] + before[(i + 1) % Parts] % 1000003;
-            barrier.Wait();
-        }
-    });
+    std::vector<std::vector<long>> values(Runs + 1, std::vector<long>(Parts, 1));
+    for (size_t run = 1; run <= Runs; ++run) {
+        pool.Run(Parts, [&](int index) {
+            const auto i = static_cast<size_t>(index);
+            const std::vector<long>& before = values[run - 1];
+            values[run][i] = (before[i] + before[(i + 1) % Parts]) % 1000003;
+        });
+    }
     std::vector<long> expected(Parts, 1);
-    for (int pass = 1; pass <= Passes; ++pass) {
+    for (int run = 1; run <= Runs; ++run) {
         std::vector<long> next(Parts);
         for (size_t i = 0; i < Parts; ++i) {
-            next[i] = expected[i] + expected[(i + 1) % Parts] % 1000003;
+            next[i] = (expected[i] + expected[(i + 1) % Parts]) % 1000003;
         }
         expected = next;
     }
-    EXPECT_EQ(values[Passes], expected);
+    EXPECT_EQ(values[Runs], expected);
+}
+
+TEST(TaskPool, WaitUntilReturnsOnceAnotherThreadCountsUp) {
+    TaskPool pool(2);
+    std::atomic<size_t> done{0};
+    std::vector<int> seen(2, 0);
+    // Part 1 waits for part 0; on one thread part 0 (taken first) has already counted.
+    pool.Run(2, [&](int index) {
+        if (index == 0) {
+            seen[0] = 1;
+            done.fetch_add(1, std::memory_order_release);
+        } else {
+            WaitUntil(done, 1);
+            seen[1] = seen[0];
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 1}));
 }
 
 TEST(TaskPool, ManyRunsInARowEachFinishBeforeTheNextStarts) {
