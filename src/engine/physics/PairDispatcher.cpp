@@ -14,7 +14,7 @@ namespace {
 // How far ahead the pass fetches a pair's objects and algorithm.
 constexpr int Ahead = 8;
 // Fewer pairs than this a thread are not worth waking the pool for.
-constexpr size_t PairsPerPart = 512;
+constexpr size_t PairsPerPart = 1536;
 
 // Bullet's own handling of one pair, for a pair that has its algorithm: a collision test at the end of the
 // step, the contacts going into the algorithm's manifold.

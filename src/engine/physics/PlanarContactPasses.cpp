@@ -21,7 +21,7 @@ namespace {
 
 // Rows per thread below which another thread costs more in waiting than it saves.
 constexpr size_t RowsPerPart = 1000;
-constexpr size_t BodiesPerPart = 256;
+constexpr size_t BodiesPerPart = 1024;
 
 // Residuals are never negative, and non-negative floats order as their bits do: the largest of a pass
 // is kept as bits in an atomic.

@@ -32,7 +32,7 @@ constexpr int BigGroupStrips = 8;
 // Bins of the bodies' x positions, from which the strips get as many bodies each.
 constexpr int Bins = 256;
 // Manifolds a thread below which another thread costs more than it saves.
-constexpr size_t ManifoldsPerPart = 512;
+constexpr size_t ManifoldsPerPart = 1024;
 
 using Side = PlanarContactSolver::Side;
 using Half = PlanarContactSolver::Half;
