@@ -134,12 +134,9 @@ float PlanarContactSolver::SolveSet(RowSet& set, Motion& fixed) {
 }
 
 bool PlanarContactSolver::Solve(const btContactSolverInfo& info) {
-    size_t rows = 0;
-    for (const RowSet& set : _sets) {
-        rows += set.endPlanned - set.firstPlanned;
-    }
     // Two rows a manifold, roughly: enough to tell whether the pile is worth the threads.
-    const int parts = _pool && _strips > 1 ? _pool->PartsFor(2 * rows, RowsPerPart) : 1;
+    const int parts = _pool && _strips > 1 ? _pool->PartsFor(2 * _plan.size(), RowsPerPart) : 1;
+    _solveParts = parts;
     _mostParts = std::max(_mostParts, parts);
     const auto iterations = static_cast<size_t>(std::max(info.m_numIterations, 0));
     const size_t stages = (iterations + 1) * (_phaseStart.size() - 1);
@@ -179,7 +176,8 @@ void ForEach(TaskPool* pool, size_t count, size_t minimum, Body&& body) {
 
 void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
-        ForEach(_pool, _sets.size(), 1, [&](size_t begin, size_t end) {
+        // Split only when the solve was: the impulses of a small pile go back faster than a wake-up.
+        ForEach(_solveParts > 1 ? _pool : nullptr, _sets.size(), 1, [&](size_t begin, size_t end) {
             for (size_t s = begin; s < end; ++s) {
                 RowSet& set = _sets[s];
                 for (size_t i = 0; i < set.points.size(); ++i) {

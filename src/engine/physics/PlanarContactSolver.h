@@ -172,6 +172,7 @@ private:
     long _planarGroups = 0;
     long _fallbackGroups = 0;
     int _mostParts = 0;
+    int _solveParts = 1; // parts the last solve ran in
 };
 
 } // namespace engine
