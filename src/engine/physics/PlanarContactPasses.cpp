@@ -34,31 +34,32 @@ void RaiseTo(std::atomic<std::uint32_t>& largest, float value) {
 
 } // namespace
 
-// A stage is a phase of the setup or of one pass. The parts take its sets one at a time, whichever part is
-// free first (the sets share no body, so who solves which changes nothing), and then wait until every set
-// of the stage is done, not for the other parts: a part the system has put aside holds nobody up unless it
-// is in the middle of a set.
+// A stage is a phase of the setup or of one pass. The parts take its sets `take` at a time, whichever part
+// is free first (the sets share no body, so who solves which changes nothing), and then wait until every
+// set of the stage is done, not for the other parts: a part the system has put aside holds nobody up unless
+// it is in the middle of a set.
 template <class Each>
-void PlanarContactSolver::RunStage(size_t stage, size_t phase, Each&& each) {
+void PlanarContactSolver::RunStage(size_t stage, size_t phase, size_t take, Each&& each) {
     const size_t first = _phaseStart[phase];
     const size_t count = _phaseStart[phase + 1] - first;
     Stage& s = _stageState[stage];
-    for (size_t k = s.next.fetch_add(1, std::memory_order_relaxed); k < count;
-         k = s.next.fetch_add(1, std::memory_order_relaxed)) {
-        each(_sets[first + k]);
-        s.done.fetch_add(1, std::memory_order_release);
+    for (size_t k = s.next.fetch_add(take, std::memory_order_relaxed); k < count;
+         k = s.next.fetch_add(take, std::memory_order_relaxed)) {
+        const size_t taken = std::min(take, count - k);
+        each(first + k, taken);
+        s.done.fetch_add(taken, std::memory_order_release);
     }
     WaitUntil(s.done, count);
 }
 
 void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
-    Motion fixed{};
     const size_t phases = _phaseStart.size() - 1;
     // Phase by phase, as warm starting moves the bodies just as a pass does.
     for (size_t phase = 0; phase < phases; ++phase) {
-        RunStage(phase, phase, [&](RowSet& set) {
+        RunStage(phase, phase, 1, [&](size_t index, size_t) {
+            RowSet& set = _sets[index];
             for (size_t i = set.firstPlanned; i < set.endPlanned; ++i) {
-                if (!TakeManifold(_plan[i], set, fixed, info)) {
+                if (!TakeManifold(_plan[i], set, info)) {
                     _uncovered.store(true, std::memory_order_relaxed);
                     return;
                 }
@@ -76,7 +77,11 @@ void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
         std::atomic<std::uint32_t>& largest = _largestChange[static_cast<size_t>(iteration)];
         for (size_t phase = 0; phase < phases; ++phase) {
             const size_t stage = (static_cast<size_t>(iteration) + 1) * phases + phase;
-            RunStage(stage, phase, [&](RowSet& set) { RaiseTo(largest, SolveSet(set, fixed)); });
+            // Two sets at a time, their rows taken in turn: the rows of one set mostly wait on the row
+            // before (they share a body), and a row of the other set fills the wait.
+            RunStage(stage, phase, 2, [&](size_t index, size_t taken) {
+                RaiseTo(largest, SolveSets(_sets[index], taken > 1 ? &_sets[index + 1] : nullptr));
+            });
         }
         // Every set of the pass is done, so every part reads the same largest change and all stop after
         // the same pass.
@@ -111,24 +116,40 @@ void PlanarContactSolver::PushApart(const btContactSolverInfo& info) {
 }
 
 // One pass over a set: its contacts, then its frictions, as Bullet orders them; returns the largest
-// squared velocity change.
-float PlanarContactSolver::SolveSet(RowSet& set, Motion& fixed) {
+// squared velocity change. Sets share no body, so taking the rows of two in turn changes nothing.
+float PlanarContactSolver::SolveSets(RowSet& one, RowSet* other) {
     Motion* motion = _motion.data();
     float residual = 0;
-    for (Row& row : set.contacts) {
-        const float change = SolveRow<false>(row, MotionOf(motion, row.a, fixed).velocity,
-                                             MotionOf(motion, row.b, fixed).velocity, 0, 0);
+    auto contact = [&](Row& row) {
+        const float change = SolveRow<false>(row, motion[row.a].velocity, motion[row.b].velocity, 0, 0);
         residual = std::max(residual, change * change);
-    }
-    for (size_t i = 0; i < set.frictions.size(); ++i) {
+    };
+    auto friction = [&](RowSet& set, size_t i) {
         const float normal = set.contacts[i].applied;
         if (normal > 0) {
             Row& row = set.frictions[i];
             const float limit = set.frictionCoefficients[i] * normal;
-            const float change = SolveRow<true>(row, MotionOf(motion, row.a, fixed).velocity,
-                                                MotionOf(motion, row.b, fixed).velocity, -limit, limit);
+            const float change =
+                SolveRow<true>(row, motion[row.a].velocity, motion[row.b].velocity, -limit, limit);
             residual = std::max(residual, change * change);
         }
+    };
+    const size_t rows = std::max(one.contacts.size(), other ? other->contacts.size() : 0);
+    const size_t both = other ? std::min(one.contacts.size(), other->contacts.size()) : 0;
+    RowSet& longer = one.contacts.size() == rows ? one : *other;
+    for (size_t i = 0; i < both; ++i) {
+        contact(one.contacts[i]);
+        contact(other->contacts[i]);
+    }
+    for (size_t i = both; i < rows; ++i) {
+        contact(longer.contacts[i]);
+    }
+    for (size_t i = 0; i < both; ++i) {
+        friction(one, i);
+        friction(*other, i);
+    }
+    for (size_t i = both; i < rows; ++i) {
+        friction(longer, i);
     }
     return residual;
 }

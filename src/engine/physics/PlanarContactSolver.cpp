@@ -110,10 +110,10 @@ Vec Cross(const Vec& a, const Vec& b) {
     return half;
 }
 
-[[gnu::always_inline]] inline void Fill(Row& row, const Side& a, const Half& ha, const Side& b,
-                                        const Half& hb, const Vec& d) {
-    row.a = a.slot;
-    row.b = b.slot;
+[[gnu::always_inline]] inline void Fill(Row& row, int slotA, const Side& a, const Half& ha, int slotB,
+                                        const Side& b, const Half& hb, const Vec& d) {
+    row.a = slotA;
+    row.b = slotB;
     // A side that does not move has no velocity to read (its slot stays zero), so the direction can be
     // shared; the response (k) is what must be zero for it.
     row.dx = static_cast<float>(d.x);
@@ -339,7 +339,9 @@ bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifold
         next[s + 1] += next[s];
         _sets[s].firstPlanned = next[s];
         _sets[s].endPlanned = next[s + 1];
+        _sets[s].firstSpare = static_cast<int>(_bodies.size() + s * SparesPerSet);
     }
+    _motion.resize(_bodies.size() + sets * SparesPerSet);
     _plan.resize(_unsorted.size());
     for (const Planned& planned : _unsorted) {
         _plan[next[static_cast<size_t>(planned.set)]++] = planned;
@@ -353,8 +355,7 @@ bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifold
     return true;
 }
 
-bool PlanarContactSolver::TakeManifold(const Planned& planned, RowSet& set, Motion& fixed,
-                                       const btContactSolverInfo& info) {
+bool PlanarContactSolver::TakeManifold(const Planned& planned, RowSet& set, const btContactSolverInfo& info) {
     btPersistentManifold& manifold = *planned.manifold;
     const btCollisionObject* objectA = manifold.getBody0();
     const btCollisionObject* objectB = manifold.getBody1();
@@ -381,14 +382,13 @@ bool PlanarContactSolver::TakeManifold(const Planned& planned, RowSet& set, Moti
             return false;
         }
         AddPoint(a, b, cp, ToVec(cp.getPositionWorldOnA()) - originA,
-                 ToVec(cp.getPositionWorldOnB()) - originB, set, fixed, info);
+                 ToVec(cp.getPositionWorldOnB()) - originB, set, info);
     }
     return true;
 }
 
 void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1,
-                                   const Vec& r2, RowSet& set, Motion& fixed,
-                                   const btContactSolverInfo& info) {
+                                   const Vec& r2, RowSet& set, const btContactSolverInfo& info) {
     const Vec n = ToVec(cp.m_normalWorldOnB);
     const btScalar invDt = btScalar(1) / info.m_timeStep;
     const btScalar cfm = info.m_globalCfm * invDt;
@@ -397,16 +397,19 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     // The contact: no pull, as hard a push as it takes.
     Half ha = HalfOf(a, r1, n);
     Half hb = HalfOf(b, r2, -n);
+    const size_t index = set.contacts.size();
+    const int slotA = a.slot ? a.slot : SpareSlot(set.firstSpare, index);
+    const int slotB = b.slot ? b.slot : SpareSlot(set.firstSpare, index);
     Row& contact = set.contacts.emplace_back();
-    Fill(contact, a, ha, b, hb, n);
+    Fill(contact, slotA, a, ha, slotB, b, hb, n);
     btScalar jacInv = info.m_sor / (ha.denominator + hb.denominator + cfm);
     Vec pointVelocity = (a.linear + Cross(a.angular, r1)) - (b.linear + Cross(b.angular, r2));
     btScalar restitution =
         Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         contact.applied = static_cast<float>(cp.m_appliedImpulse * info.m_warmstartingFactor);
-        Apply(contact, contact.applied, MotionOf(_motion.data(), a.slot, fixed).velocity,
-              MotionOf(_motion.data(), b.slot, fixed).velocity);
+        Apply(contact, contact.applied, _motion[static_cast<size_t>(slotA)].velocity,
+              _motion[static_cast<size_t>(slotB)].velocity);
     }
     btScalar relative = Dot(n, a.linearWithForce) + Dot(ha.axis, a.angularWithTorque) -
                         Dot(n, b.linearWithForce) + Dot(hb.axis, b.angularWithTorque);
@@ -446,7 +449,7 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     Half fa = HalfOf(a, r1, dir);
     Half fb = HalfOf(b, r2, -dir);
     Row& friction = set.frictions.emplace_back();
-    Fill(friction, a, fa, b, fb, dir);
+    Fill(friction, slotA, a, fa, slotB, b, fb, dir);
     btScalar frictionJacInv = info.m_sor / (fa.denominator + fb.denominator);
     relative = Dot(dir, a.linearWithForce) + Dot(fa.axis, a.angular) - Dot(dir, b.linearWithForce) +
                Dot(fb.axis, b.angular);

@@ -83,7 +83,7 @@ public:
     // game: it pushes with its velocity and takes nothing back) or a static object (neither).
     struct Side {
         btRigidBody* rb = nullptr;              // null for static objects
-        int slot = 0;                           // 0, the fixed slot, for anything the solver does not move
+        int slot = 0;                           // 0 for anything the solver does not move
         bool planar = false;                    // a moving body of the group
         Vec linear, angular;                    // the velocity it came in with
         Vec linearWithForce, angularWithTorque; // the same with this step's forces added
@@ -114,6 +114,7 @@ public:
         std::vector<btManifoldPoint*> points;
         std::vector<Push> pushes;
         size_t firstPlanned = 0, endPlanned = 0;
+        int firstSpare = 0; // the set's spare slots in the motion array
     };
 
 private:
@@ -126,15 +127,15 @@ private:
                    std::vector<size_t>& kinematic);
     int SetOf(const Side& a, const Side& b) const;
     bool Plan(btPersistentManifold** manifolds, int numManifolds);
-    bool TakeManifold(const Planned& planned, RowSet& set, Motion& fixed, const btContactSolverInfo& info);
+    bool TakeManifold(const Planned& planned, RowSet& set, const btContactSolverInfo& info);
     void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1, const Vec& r2,
-                  RowSet& set, Motion& fixed, const btContactSolverInfo& info);
+                  RowSet& set, const btContactSolverInfo& info);
     bool Solve(const btContactSolverInfo& info);
     void SolvePart(const btContactSolverInfo& info);
     template <class Each>
-    void RunStage(size_t stage, size_t phase, Each&& each);
+    void RunStage(size_t stage, size_t phase, size_t take, Each&& each);
     void PushApart(const btContactSolverInfo& info);
-    float SolveSet(RowSet& set, Motion& fixed);
+    float SolveSets(RowSet& one, RowSet* other);
     void WriteBack(const btContactSolverInfo& info);
     void Clear(btCollisionObject** bodies, int numBodies);
 

@@ -55,10 +55,12 @@ inline float SolvePush(const Row& r, Push& p, Planar& a, Planar& b) {
     return delta / r.jacInv;
 }
 
-// The velocity of the body on one side of a row: the fixed slot 0 (anything the solver does not move) is
-// replaced by `fixed`, one per thread, so threads never write to one place.
-inline Motion& MotionOf(Motion* motion, int slot, Motion& fixed) {
-    return slot ? motion[slot] : fixed;
+// Rows of a side the solver does not move point at one of a set's spare slots, which only ever hold
+// zeros: reading them needs no test, and with several spares taken in turn, rows against the floor do not
+// wait on each other's writes to one place.
+constexpr int SparesPerSet = 8;
+inline int SpareSlot(int first, size_t row) {
+    return first + static_cast<int>(row % SparesPerSet);
 }
 
 } // namespace engine::planar_rows
