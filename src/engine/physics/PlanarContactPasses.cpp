@@ -57,12 +57,8 @@ void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
     // Phase by phase, as warm starting moves the bodies just as a pass does.
     for (size_t phase = 0; phase < phases; ++phase) {
         RunStage(phase, phase, 1, [&](size_t index, size_t) {
-            RowSet& set = _sets[index];
-            for (size_t i = set.firstPlanned; i < set.endPlanned; ++i) {
-                if (!TakeManifold(_plan[i], set, info)) {
-                    _uncovered.store(true, std::memory_order_relaxed);
-                    return;
-                }
+            if (!TakeSet(_sets[index], info)) {
+                _uncovered.store(true, std::memory_order_relaxed);
             }
         });
     }

@@ -48,10 +48,12 @@ void Prefetch(const btPersistentManifold& manifold) {
     __builtin_prefetch(base + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint) + 64);
 }
 
-// And of its two objects, once the header is in.
+// And what the plan reads first of its two objects (which body of the group each is), once the header is
+// in.
+constexpr size_t GroupSlotOffset = 232;
 void PrefetchObjects(const btPersistentManifold& manifold) {
-    __builtin_prefetch(manifold.getBody0());
-    __builtin_prefetch(manifold.getBody1());
+    __builtin_prefetch(reinterpret_cast<const char*>(manifold.getBody0()) + GroupSlotOffset);
+    __builtin_prefetch(reinterpret_cast<const char*>(manifold.getBody1()) + GroupSlotOffset);
 }
 
 btScalar Restitution(btScalar relativeVelocity, btScalar restitution, btScalar threshold) {
@@ -152,7 +154,7 @@ bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
         }
         const btVector3& lf = rb->getLinearFactor();
         const btVector3& af = rb->getAngularFactor();
-        if (lf.z() != 0 || af.x() != 0 || af.y() != 0) {
+        if (lf.z() != 0 || af.x() != 0 || af.y() != 0 || rb->hasAnisotropicFriction(AnyAnisotropy)) {
             return false;
         }
         btVector3 forceImpulse = rb->getTotalForce() * rb->getInvMass() * dt;
@@ -180,6 +182,9 @@ bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
         side.responseX = static_cast<float>(rb->getInvMass() * lf.x() * lf.x());
         side.responseY = static_cast<float>(rb->getInvMass() * lf.y() * lf.y());
         side.spinFactor = static_cast<float>(af.z());
+        side.origin = ToVec(rb->getWorldTransform().getOrigin());
+        // Bullet's own test for a body that a contact cannot move.
+        side.stuck = (rb->getInvMass() * lf).fuzzyZero();
         rb->setCompanionId(side.slot);
         _motion.emplace_back();
     }
@@ -224,17 +229,21 @@ void PlanarContactSolver::AssignStrips() {
 // The side a manifold's object plays, or null when the group cannot be solved here (a moving body that is
 // not one of the group's bodies).
 const PlanarContactSolver::Side* PlanarContactSolver::SideOf(const btCollisionObject& object) const {
+    // Most sides are bodies of the group, known by their slot alone.
+    const int slot = object.getCompanionId();
+    if (slot > 0 && slot < static_cast<int>(_bodies.size()) &&
+        _bodies[static_cast<size_t>(slot)].rb == &object) {
+        return &_bodies[static_cast<size_t>(slot)];
+    }
+    if (object.hasAnisotropicFriction(AnyAnisotropy)) {
+        return nullptr;
+    }
     const btRigidBody* rb = btRigidBody::upcast(&object);
     if (!rb) {
         return &Static;
     }
     if (rb->getInvMass() != 0) {
-        int slot = rb->getCompanionId();
-        if (slot <= 0 || slot >= static_cast<int>(_bodies.size()) ||
-            _bodies[static_cast<size_t>(slot)].rb != rb) {
-            return nullptr;
-        }
-        return &_bodies[static_cast<size_t>(slot)];
+        return nullptr;
     }
     if (!rb->isKinematicObject()) {
         return &Static;
@@ -251,6 +260,7 @@ const PlanarContactSolver::Side* PlanarContactSolver::KinematicSide(const btColl
     side.linear = side.linearWithForce = ToVec(rb->getLinearVelocity());
     side.angular = side.angularWithTorque = ToVec(rb->getAngularVelocity());
     side.inverseMass = rb->getInvMass();
+    side.origin = ToVec(rb->getWorldTransform().getOrigin());
     return &side;
 }
 
@@ -355,24 +365,30 @@ bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifold
     return true;
 }
 
+// The rows of a set's manifolds; false when one is not this solver's.
+bool PlanarContactSolver::TakeSet(RowSet& set, const btContactSolverInfo& info) {
+    for (size_t i = set.firstPlanned; i < set.endPlanned; ++i) {
+        // The plan is in the order of the sets, not of the pool, so each manifold is a fresh fetch.
+        if (i + PrefetchAhead < set.endPlanned) {
+            Prefetch(*_plan[i + PrefetchAhead].manifold);
+        }
+        if (!TakeManifold(_plan[i], set, info)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PlanarContactSolver::TakeManifold(const Planned& planned, RowSet& set, const btContactSolverInfo& info) {
     btPersistentManifold& manifold = *planned.manifold;
-    const btCollisionObject* objectA = manifold.getBody0();
-    const btCollisionObject* objectB = manifold.getBody1();
-    if (objectA->hasAnisotropicFriction(AnyAnisotropy) || objectB->hasAnisotropicFriction(AnyAnisotropy)) {
-        return false;
-    }
     const Side& a = *planned.a;
     const Side& b = *planned.b;
-    // Bullet's own test for a pair that nothing can move.
-    auto immobile = [](const Side& side) {
-        return !side.planar || (side.rb->getInvMass() * side.rb->getLinearFactor()).fuzzyZero();
-    };
-    if (immobile(a) && immobile(b)) {
+    if (a.stuck && b.stuck) {
         return true;
     }
-    const Vec originA = ToVec(objectA->getWorldTransform().getOrigin());
-    const Vec originB = ToVec(objectB->getWorldTransform().getOrigin());
+    // A static side's offsets are never used (it has no spin to take), so its origin is left at zero.
+    const Vec& originA = a.origin;
+    const Vec& originB = b.origin;
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         btManifoldPoint& cp = manifold.getContactPoint(j);
         if (cp.getDistance() > manifold.getContactProcessingThreshold()) {

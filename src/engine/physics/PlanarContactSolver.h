@@ -90,7 +90,9 @@ public:
         Vec inverseInertiaZ;                    // the row of the world inverse inertia that gives the spin
         btScalar inverseMass = 0;
         float responseX = 0, responseY = 0, spinFactor = 0;
-        int strip = -1; // which strip of the group the body is in; -1 for the others
+        int strip = -1;    // which strip of the group the body is in; -1 for the others
+        Vec origin;        // its centre; zero for static objects, whose offsets nothing reads
+        bool stuck = true; // nothing a contact does can move it
     };
     // One side's part of a row along direction `d` at offset `r` from its centre.
     struct Half {
@@ -127,6 +129,7 @@ private:
                    std::vector<size_t>& kinematic);
     int SetOf(const Side& a, const Side& b) const;
     bool Plan(btPersistentManifold** manifolds, int numManifolds);
+    bool TakeSet(RowSet& set, const btContactSolverInfo& info);
     bool TakeManifold(const Planned& planned, RowSet& set, const btContactSolverInfo& info);
     void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1, const Vec& r2,
                   RowSet& set, const btContactSolverInfo& info);
