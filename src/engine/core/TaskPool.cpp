@@ -38,6 +38,15 @@ bool Spin(int& spins) {
 
 } // namespace
 
+namespace {
+// Set once when a worker starts.
+thread_local int currentThread = 0;
+} // namespace
+
+int TaskPool::CurrentThread() {
+    return currentThread;
+}
+
 TaskPool::TaskPool(int threads) : _threads(std::max(1, threads)) {}
 
 TaskPool::~TaskPool() {
@@ -78,7 +87,10 @@ void TaskPool::Start() {
     for (int index = 1; index < _threads; ++index) {
         // A worker started after a stop must not take the last run for a new one.
         const unsigned current = _generation.load(std::memory_order_relaxed);
-        _workers.emplace_back([this, current] { Work(current); });
+        _workers.emplace_back([this, current, index] {
+            currentThread = index;
+            Work(current);
+        });
     }
 }
 

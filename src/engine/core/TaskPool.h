@@ -53,6 +53,11 @@ public:
     // How many parts For would use.
     int PartsFor(size_t count, size_t minimum) const;
 
+    // Which thread of its pool the calling thread is: 1 to Threads() - 1 for the workers, 0 for any other
+    // thread (the caller of a run among them). Work that keeps data per part can hand the same part to the
+    // same thread run after run, where the data is still in its cache.
+    static int CurrentThread();
+
     // The hardware threads, at most `cap`.
     static int HardwareThreads(int cap);
 

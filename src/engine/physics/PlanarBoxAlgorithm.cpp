@@ -199,24 +199,30 @@ bool WritesDirectly(const btPersistentManifold& manifold, const btCollisionObjec
 // leave them for two boxes that report every point of their contact each step, at a fraction of the cost.
 void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& object0,
                    const btCollisionObject& object1, const FlatContact* fresh, int count) {
+    // The old points' impulses and ages, field by field: a copied struct with a flag in it went through
+    // overlapping stores and loads that the processor could not forward.
     struct Kept {
         btVector3 localA;
         btScalar applied, previousRhs, lateral1, lateral2;
         int lifeTime;
-        bool taken;
     };
     Kept kept[MANIFOLD_CACHE_SIZE];
     const int keptCount = manifold.getNumContacts();
+    if (keptCount == 0 && count == 0) {
+        // Apart before and after: most pairs of a pile's neighbours, every step.
+        return;
+    }
     for (int i = 0; i < keptCount; ++i) {
         const btManifoldPoint& old = manifold.getContactPoint(i);
-        kept[i] = {old.m_localPointA,
-                   old.m_appliedImpulse,
-                   old.m_prevRHS,
-                   old.m_appliedImpulseLateral1,
-                   old.m_appliedImpulseLateral2,
-                   old.m_lifeTime,
-                   false};
+        Kept& k = kept[i];
+        k.localA = old.m_localPointA;
+        k.applied = old.m_appliedImpulse;
+        k.previousRhs = old.m_prevRHS;
+        k.lateral1 = old.m_appliedImpulseLateral1;
+        k.lateral2 = old.m_appliedImpulseLateral2;
+        k.lifeTime = old.m_lifeTime;
     }
+    unsigned taken = 0;
     const btScalar reach = manifold.getContactBreakingThreshold();
     const btScalar friction = gCalculateCombinedFrictionCallback(&object0, &object1);
     const btScalar restitution = gCalculateCombinedRestitutionCallback(&object0, &object1);
@@ -239,7 +245,7 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
         btScalar nearestSquared = reach * reach;
         for (int k = 0; k < keptCount; ++k) {
             const btScalar squared = (kept[k].localA - point.m_localPointA).length2();
-            if (!kept[k].taken && squared < nearestSquared) {
+            if (!(taken & (1u << k)) && squared < nearestSquared) {
                 nearest = k;
                 nearestSquared = squared;
             }
@@ -247,7 +253,7 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
         point.m_lifeTime = 1;
         if (nearest >= 0) {
             Kept& k = kept[nearest];
-            k.taken = true;
+            taken |= 1u << nearest;
             point.m_appliedImpulse = k.applied;
             point.m_prevRHS = k.previousRhs;
             point.m_appliedImpulseLateral1 = k.lateral1;

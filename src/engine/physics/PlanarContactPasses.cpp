@@ -22,6 +22,8 @@ namespace {
 // Rows per thread below which another thread costs more in waiting than it saves.
 constexpr size_t RowsPerPart = 1000;
 constexpr size_t BodiesPerPart = 1024;
+// Sets a thread takes at a time: a pass takes the rows of two in turn.
+constexpr size_t SetsATurn = 2;
 
 // Residuals are never negative, and non-negative floats order as their bits do: the largest of a pass
 // is kept as bits in an atomic.
@@ -34,20 +36,34 @@ void RaiseTo(std::atomic<std::uint32_t>& largest, float value) {
 
 } // namespace
 
-// A stage is a phase of the setup or of one pass. The parts take its sets `take` at a time, whichever part
-// is free first (the sets share no body, so who solves which changes nothing), and then wait until every
-// set of the stage is done, not for the other parts: a part the system has put aside holds nobody up unless
-// it is in the middle of a set.
+// A stage is a phase of the setup or of one pass. Its sets are taken `take` at a time. Each thread first
+// takes the sets it took in the stages before (the same ones in every stage and every step, so their rows
+// stay in its cache), then any set nobody has taken yet (the sets share no body, so who solves which
+// changes nothing), and then waits until every set of the stage is done, not for the other threads: a
+// thread the system has put aside holds nobody up unless it is in the middle of a set.
 template <class Each>
 void PlanarContactSolver::RunStage(size_t stage, size_t phase, size_t take, Each&& each) {
     const size_t first = _phaseStart[phase];
     const size_t count = _phaseStart[phase + 1] - first;
+    const size_t units = (count + take - 1) / take;
     Stage& s = _stageState[stage];
-    for (size_t k = s.next.fetch_add(take, std::memory_order_relaxed); k < count;
-         k = s.next.fetch_add(take, std::memory_order_relaxed)) {
+    auto run = [&](size_t unit) {
+        const std::uint64_t bit = std::uint64_t(1) << unit;
+        if ((s.claimed.load(std::memory_order_relaxed) & bit) ||
+            (s.claimed.fetch_or(bit, std::memory_order_relaxed) & bit)) {
+            return;
+        }
+        const size_t k = unit * take;
         const size_t taken = std::min(take, count - k);
         each(first + k, taken);
         s.done.fetch_add(taken, std::memory_order_release);
+    };
+    const auto parts = static_cast<size_t>(_solveParts);
+    for (size_t unit = static_cast<size_t>(TaskPool::CurrentThread()) % parts; unit < units; unit += parts) {
+        run(unit);
+    }
+    for (size_t unit = 0; unit < units; ++unit) {
+        run(unit);
     }
     WaitUntil(s.done, count);
 }
@@ -56,9 +72,11 @@ void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
     const size_t phases = _phaseStart.size() - 1;
     // Phase by phase, as warm starting moves the bodies just as a pass does.
     for (size_t phase = 0; phase < phases; ++phase) {
-        RunStage(phase, phase, 1, [&](size_t index, size_t) {
-            if (!TakeSet(_sets[index], info)) {
-                _uncovered.store(true, std::memory_order_relaxed);
+        RunStage(phase, phase, SetsATurn, [&](size_t index, size_t taken) {
+            for (size_t k = index; k < index + taken; ++k) {
+                if (!TakeSet(_sets[k], info)) {
+                    _uncovered.store(true, std::memory_order_relaxed);
+                }
             }
         });
     }
@@ -75,7 +93,7 @@ void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
             const size_t stage = (static_cast<size_t>(iteration) + 1) * phases + phase;
             // Two sets at a time, their rows taken in turn: the rows of one set mostly wait on the row
             // before (they share a body), and a row of the other set fills the wait.
-            RunStage(stage, phase, 2, [&](size_t index, size_t taken) {
+            RunStage(stage, phase, SetsATurn, [&](size_t index, size_t taken) {
                 RaiseTo(largest, SolveSets(_sets[index], taken > 1 ? &_sets[index + 1] : nullptr));
             });
         }
@@ -162,7 +180,7 @@ bool PlanarContactSolver::Solve(const btContactSolverInfo& info) {
         _stages = stages;
     }
     for (size_t stage = 0; stage < stages; ++stage) {
-        _stageState[stage].next.store(0, std::memory_order_relaxed);
+        _stageState[stage].claimed.store(0, std::memory_order_relaxed);
         _stageState[stage].done.store(0, std::memory_order_relaxed);
     }
     if (_largestChange.size() < iterations) {

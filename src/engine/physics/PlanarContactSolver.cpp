@@ -201,13 +201,13 @@ void PlanarContactSolver::AssignStrips() {
     }
     float left = BT_LARGE_FLOAT, right = -BT_LARGE_FLOAT;
     for (size_t slot = 1; slot < _bodies.size(); ++slot) {
-        const float x = _bodies[slot].rb->getWorldTransform().getOrigin().x();
+        const float x = _bodies[slot].origin.x;
         left = std::min(left, x);
         right = std::max(right, x);
     }
     const float perBin = static_cast<float>(Bins) / std::max(right - left, 1e-3f);
     auto binOf = [&](const Side& side) {
-        const float x = side.rb->getWorldTransform().getOrigin().x();
+        const float x = side.origin.x;
         return std::min(static_cast<int>((x - left) * perBin), Bins - 1);
     };
     std::vector<int> count(Bins, 0);
@@ -221,9 +221,25 @@ void PlanarContactSolver::AssignStrips() {
         _stripOfBin[bin] = static_cast<int>(before * static_cast<size_t>(_strips) / bodies);
         before += static_cast<size_t>(count[bin]);
     }
+    std::vector<size_t> next(static_cast<size_t>(_strips) + 1, 1);
     for (size_t slot = 1; slot < _bodies.size(); ++slot) {
         _bodies[slot].strip = _stripOfBin[static_cast<size_t>(binOf(_bodies[slot]))];
+        ++next[static_cast<size_t>(_bodies[slot].strip) + 1];
     }
+    // Each strip's bodies get consecutive slots, so threads solving different strips never write to one
+    // cache line of the velocities (where they would take the line from each other on every row).
+    for (size_t strip = 1; strip < next.size(); ++strip) {
+        next[strip] += next[strip - 1] - 1;
+    }
+    _renumbered.resize(_bodies.size());
+    _renumbered[0] = _bodies[0];
+    for (size_t slot = 1; slot < _bodies.size(); ++slot) {
+        const size_t to = next[static_cast<size_t>(_bodies[slot].strip)]++;
+        Side& side = _renumbered[to] = _bodies[slot];
+        side.slot = static_cast<int>(to);
+        side.rb->setCompanionId(side.slot);
+    }
+    _bodies.swap(_renumbered);
 }
 
 // The side a manifold's object plays, or null when the group cannot be solved here (a moving body that is
@@ -419,9 +435,13 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     Row& contact = set.contacts.emplace_back();
     Fill(contact, slotA, a, ha, slotB, b, hb, n);
     btScalar jacInv = info.m_sor / (ha.denominator + hb.denominator + cfm);
-    Vec pointVelocity = (a.linear + Cross(a.angular, r1)) - (b.linear + Cross(b.angular, r2));
-    btScalar restitution =
-        Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
+    // Without restitution (the usual case) the velocity of approach does not matter.
+    btScalar restitution = 0;
+    if (cp.m_combinedRestitution != 0) {
+        Vec pointVelocity = (a.linear + Cross(a.angular, r1)) - (b.linear + Cross(b.angular, r2));
+        restitution =
+            Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
+    }
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         contact.applied = static_cast<float>(cp.m_appliedImpulse * info.m_warmstartingFactor);
         Apply(contact, contact.applied, _motion[static_cast<size_t>(slotA)].velocity,

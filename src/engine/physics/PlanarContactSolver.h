@@ -108,8 +108,9 @@ public:
         const Side* b = nullptr;
         int set = 0;
     };
-    // The rows of one set, and where its manifolds are in the plan.
-    struct RowSet {
+    // The rows of one set, and where its manifolds are in the plan. Each in its own cache lines: setup on
+    // one thread grows a set's arrays while another grows the next set's.
+    struct alignas(64) RowSet {
         std::vector<Row> contacts;
         std::vector<Row> frictions;
         std::vector<float> frictionCoefficients;
@@ -152,6 +153,7 @@ private:
     // Strips across the group: 1 for small groups (all in Bullet's order), more for big ones.
     int _strips = 1;
     std::vector<int> _stripOfBin;
+    std::vector<Side> _renumbered;
     std::vector<Planned> _unsorted;
     // Per part of the plan, the manifolds with a kinematic side.
     std::vector<std::vector<size_t>> _kinematicAt;
@@ -161,9 +163,10 @@ private:
     std::vector<size_t> _phaseStart;
     // Per part of the plan: whether it found a manifold this solver does not cover.
     std::vector<char> _failed;
-    // Per stage of a solve (a phase of the setup or of a pass): the next set to take and the sets done.
+    // Per stage of a solve (a phase of the setup or of a pass): which of its turns (sets taken together)
+    // a thread has taken, and the sets done.
     struct alignas(64) Stage {
-        std::atomic<size_t> next{0};
+        std::atomic<std::uint64_t> claimed{0};
         std::atomic<size_t> done{0};
     };
     std::unique_ptr<Stage[]> _stageState;

@@ -128,5 +128,35 @@ TEST(TaskPool, ANewNumberOfThreadsTakesEffectAtTheNextRun) {
     EXPECT_EQ(pool.Threads(), 1);
 }
 
+TEST(TaskPool, EveryThreadKeepsOneNumberAndTheCallerIsZero) {
+    TaskPool pool(4);
+    EXPECT_EQ(TaskPool::CurrentThread(), 0);
+    std::mutex lock;
+    std::vector<std::pair<std::thread::id, int>> seen;
+    for (int run = 0; run < 200; ++run) {
+        pool.Run(4, [&](int) {
+            const std::lock_guard<std::mutex> hold(lock);
+            seen.emplace_back(std::this_thread::get_id(), TaskPool::CurrentThread());
+        });
+    }
+    std::vector<std::pair<std::thread::id, int>> distinct = seen;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::set<std::thread::id> threads;
+    std::set<int> numbers;
+    for (const auto& [thread, number] : distinct) {
+        threads.insert(thread);
+        numbers.insert(number);
+        EXPECT_GE(number, 0);
+        EXPECT_LT(number, 4);
+        if (thread == std::this_thread::get_id()) {
+            EXPECT_EQ(number, 0);
+        }
+    }
+    // One number per thread, and no two threads with the same one.
+    EXPECT_EQ(distinct.size(), threads.size());
+    EXPECT_EQ(numbers.size(), threads.size());
+}
+
 } // namespace
 } // namespace engine
