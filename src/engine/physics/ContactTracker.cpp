@@ -23,7 +23,7 @@ bool MovedIn(const btCollisionObject* object, int step) {
 }
 
 // Manifolds a thread below which another thread costs more than it saves.
-constexpr size_t ManifoldsPerPart = 2048;
+constexpr size_t ManifoldsPerPart = 1024;
 
 } // namespace
 

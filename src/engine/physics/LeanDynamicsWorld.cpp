@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 // Bodies a thread below which another thread costs more than it saves.
-constexpr size_t BodiesPerPart = 1024;
+constexpr size_t BodiesPerPart = 512;
 
 // Bullet's island manager walks every collision object twice a step. Still objects never join an island
 // (their tags stay -1 from birth), so this one walks the rigid bodies only, in the same way.

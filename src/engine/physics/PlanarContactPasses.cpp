@@ -21,7 +21,7 @@ namespace {
 
 // Rows per thread below which another thread costs more in waiting than it saves.
 constexpr size_t RowsPerPart = 1000;
-constexpr size_t BodiesPerPart = 1024;
+constexpr size_t BodiesPerPart = 512;
 // Sets a thread takes at a time: a pass takes the rows of two in turn.
 constexpr size_t SetsATurn = 2;
 
