@@ -61,9 +61,6 @@ void PairDispatcher::DispatchRange(btBroadphasePairArray& pairs, int begin, int 
             const btBroadphasePair& soon = pairs[i + Ahead / 2];
             __builtin_prefetch(soon.m_pProxy0->m_clientObject);
             __builtin_prefetch(soon.m_pProxy1->m_clientObject);
-            if (soon.m_algorithm) {
-                PlanarBoxAlgorithm::Prefetch(*soon.m_algorithm);
-            }
         }
         btBroadphasePair& pair = pairs[i];
         if (!deferred) {

@@ -319,21 +319,6 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     }
 }
 
-void PlanarBoxAlgorithm::Prefetch(const btCollisionAlgorithm& algorithm) {
-    if (!Is(algorithm)) {
-        return;
-    }
-    const btPersistentManifold* manifold = static_cast<const PlanarBoxAlgorithm&>(algorithm)._manifold;
-    if (manifold) {
-        const char* points = reinterpret_cast<const char*>(&manifold->getContactPoint(0));
-        for (size_t offset = 0; offset < 2 * sizeof(btManifoldPoint); offset += 64) {
-            __builtin_prefetch(points + offset);
-        }
-        __builtin_prefetch(reinterpret_cast<const char*>(manifold) +
-                           MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint) + 16);
-    }
-}
-
 void PlanarBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
     if (_manifold && _ownManifold) {
         manifoldArray.push_back(_manifold);

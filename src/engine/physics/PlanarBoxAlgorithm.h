@@ -36,10 +36,6 @@ public:
         return typeid(algorithm) == typeid(PlanarBoxAlgorithm);
     }
 
-    // Fetches ahead what this pair's next test reads of its manifold: the points it continues (up to the
-    // age of the second) and how many there are.
-    static void Prefetch(const btCollisionAlgorithm& algorithm);
-
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                        const btCollisionObjectWrapper* body0,
