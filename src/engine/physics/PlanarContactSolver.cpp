@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -29,6 +30,8 @@ constexpr int PrefetchAhead = 8;
 // number of strips is fixed, whatever the threads, so the result is too.
 constexpr int SplitFrom = 256;
 constexpr int BigGroupStrips = 8;
+// A stage keeps one bit for each turn of sets a thread takes (BigGroupStrips / 2 in the biggest phase).
+static_assert(BigGroupStrips <= 64);
 // Bins of the bodies' x positions, from which the strips get as many bodies each.
 constexpr int Bins = 256;
 // Manifolds a thread below which another thread costs more than it saves.
@@ -357,6 +360,11 @@ bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifold
     // Sorted by set, keeping the manifolds' order within each.
     const size_t sets = _strips == 1 ? 1 : 2 * static_cast<size_t>(_strips);
     _sets.resize(sets);
+    // The spares start on a cache line of their own (two motions a line), so no two sets' spares share
+    // one.
+    _motion.resize(_bodies.size() + 1 + sets * SparesPerSet);
+    const size_t spares =
+        _bodies.size() + (reinterpret_cast<std::uintptr_t>(_motion.data() + _bodies.size()) % 64 ? 1 : 0);
     std::vector<size_t> next(sets + 1, 0);
     for (const Planned& planned : _unsorted) {
         ++next[static_cast<size_t>(planned.set) + 1];
@@ -365,9 +373,8 @@ bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifold
         next[s + 1] += next[s];
         _sets[s].firstPlanned = next[s];
         _sets[s].endPlanned = next[s + 1];
-        _sets[s].firstSpare = static_cast<int>(_bodies.size() + s * SparesPerSet);
+        _sets[s].firstSpare = static_cast<int>(spares + s * SparesPerSet);
     }
-    _motion.resize(_bodies.size() + sets * SparesPerSet);
     _plan.resize(_unsorted.size());
     for (const Planned& planned : _unsorted) {
         _plan[next[static_cast<size_t>(planned.set)]++] = planned;
