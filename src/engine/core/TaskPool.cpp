@@ -36,11 +36,9 @@ bool Spin(int& spins) {
     return true;
 }
 
-} // namespace
-
-namespace {
 // Set once when a worker starts.
 thread_local int currentThread = 0;
+
 } // namespace
 
 int TaskPool::CurrentThread() {

@@ -6,9 +6,9 @@
 // every part is done. A thread that the system has put aside (the machine is busy with other programs) is
 // never waited for: the others take its parts, the caller last of all. So a part may run on any thread, and
 // several parts on one: a part may wait for work that other parts have taken, never for a part to start,
-// and must not throw. Between runs the workers
-// spin for a short while (the next pass of a step follows within microseconds) and then sleep. The threads
-// start on the first run that has more than one part, so a pool that never sees big work costs nothing.
+// and must not throw. Between runs the workers spin for a short while (the next pass of a step follows
+// within microseconds) and then sleep. The threads start on the first run that has more than one part, so a
+// pool that never sees big work costs nothing.
 
 #include <atomic>
 #include <cstddef>

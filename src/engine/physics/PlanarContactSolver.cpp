@@ -51,12 +51,22 @@ void Prefetch(const btPersistentManifold& manifold) {
     __builtin_prefetch(base + MANIFOLD_CACHE_SIZE * sizeof(btManifoldPoint) + 64);
 }
 
-// And what the plan reads first of its two objects (which body of the group each is), once the header is
-// in.
-constexpr size_t GroupSlotOffset = 232;
-void PrefetchObjects(const btPersistentManifold& manifold) {
-    __builtin_prefetch(reinterpret_cast<const char*>(manifold.getBody0()) + GroupSlotOffset);
-    __builtin_prefetch(reinterpret_cast<const char*>(manifold.getBody1()) + GroupSlotOffset);
+// Where a collision object keeps its companion id (which body of the group it is), read off an object of
+// this build of Bullet.
+std::uintptr_t GroupSlotOffset() {
+    struct Probe : btCollisionObject {
+        std::uintptr_t Offset() const {
+            return reinterpret_cast<std::uintptr_t>(&m_companionId) - reinterpret_cast<std::uintptr_t>(this);
+        }
+    };
+    static const std::uintptr_t offset = Probe().Offset();
+    return offset;
+}
+
+// And what the plan reads first of its two objects, once the header is in.
+void PrefetchObjects(const btPersistentManifold& manifold, std::uintptr_t slotOffset) {
+    __builtin_prefetch(reinterpret_cast<const char*>(manifold.getBody0()) + slotOffset);
+    __builtin_prefetch(reinterpret_cast<const char*>(manifold.getBody1()) + slotOffset);
 }
 
 btScalar Restitution(btScalar relativeVelocity, btScalar restitution, btScalar threshold) {
@@ -119,8 +129,8 @@ Vec Cross(const Vec& a, const Vec& b) {
                                         const Side& b, const Half& hb, const Vec& d) {
     row.a = slotA;
     row.b = slotB;
-    // A side that does not move has no velocity to read (its slot stays zero), so the direction can be
-    // shared; the response (k) is what must be zero for it.
+    // A side that does not move has no velocity to read (its spare slot stays zero), so the direction can
+    // be shared; the response (k) is what must be zero for it.
     row.dx = static_cast<float>(d.x);
     row.dy = static_cast<float>(d.y);
     row.spinA = static_cast<float>(ha.axis.z);
@@ -145,7 +155,6 @@ const PlanarContactSolver::Side PlanarContactSolver::KinematicMark{};
 bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
                                      const btContactSolverInfo& info) {
     _bodies.resize(1);
-    _motion.assign(1, Motion{});
     for (int i = 0; i < numBodies; ++i) {
         bodies[i]->setCompanionId(-1);
     }
@@ -189,7 +198,6 @@ bool PlanarContactSolver::TakeBodies(btCollisionObject** bodies, int numBodies,
         // Bullet's own test for a body that a contact cannot move.
         side.stuck = (rb->getInvMass() * lf).fuzzyZero();
         rb->setCompanionId(side.slot);
-        _motion.emplace_back();
     }
     return true;
 }
@@ -287,13 +295,14 @@ const PlanarContactSolver::Side* PlanarContactSolver::KinematicSide(const btColl
 bool PlanarContactSolver::PlanRange(btPersistentManifold** manifolds, size_t begin, size_t end,
                                     std::vector<size_t>& kinematic) {
     kinematic.clear();
+    const std::uintptr_t slotOffset = GroupSlotOffset();
     for (size_t i = begin; i < end; ++i) {
         // The island's manifolds lie all over the pool; fetching a few ahead hides most of the wait.
         if (i + PrefetchAhead < end) {
             Prefetch(*manifolds[i + PrefetchAhead]);
         }
         if (i + PrefetchAhead / 2 < end) {
-            PrefetchObjects(*manifolds[i + PrefetchAhead / 2]);
+            PrefetchObjects(*manifolds[i + PrefetchAhead / 2], slotOffset);
         }
         const Side* a = SideOf(*manifolds[i]->getBody0());
         const Side* b = SideOf(*manifolds[i]->getBody1());
@@ -360,9 +369,9 @@ bool PlanarContactSolver::Plan(btPersistentManifold** manifolds, int numManifold
     // Sorted by set, keeping the manifolds' order within each.
     const size_t sets = _strips == 1 ? 1 : 2 * static_cast<size_t>(_strips);
     _sets.resize(sets);
-    // The spares start on a cache line of their own (two motions a line), so no two sets' spares share
-    // one.
-    _motion.resize(_bodies.size() + 1 + sets * SparesPerSet);
+    // A motion for every body, at zero, then the spares, starting on a cache line of their own (two
+    // motions a line) so no two sets' spares share one.
+    _motion.assign(_bodies.size() + 1 + sets * SparesPerSet, Motion{});
     const size_t spares =
         _bodies.size() + (reinterpret_cast<std::uintptr_t>(_motion.data() + _bodies.size()) % 64 ? 1 : 0);
     std::vector<size_t> next(sets + 1, 0);
