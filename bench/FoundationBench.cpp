@@ -6,8 +6,8 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "game/boot/GameRegistry.h"
 #include "game/config/ConfigManager.h"
-#include "game/core/GameRegistry.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/ResManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "game/ui/UIManager.h"
 #include "game/views/GameView.h"
 

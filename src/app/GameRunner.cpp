@@ -3,7 +3,6 @@
 #include "app/Autoplayer.h"
 #include "app/RunReport.h"
 #include "app/SdkOverlay.h"
-#include "game/platform/UiPresenter.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -15,8 +14,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/core/AssetCheck.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/AssetCheck.h"
+#include "game/boot/GameSetup.h"
+#include "game/platform/UiPresenter.h"
 
 #include <chrono>
 #include <cstdio>

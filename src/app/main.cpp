@@ -2,7 +2,7 @@
 
 #include "app/GameRunner.h"
 #include "app/Options.h"
-#include "game/core/AssetCheck.h"
+#include "game/boot/AssetCheck.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Joystick.h"
-#include "game/core/StartUp.h"
+#include "game/boot/StartUp.h"
 
 using game::GameView;
 using game::UIManager;

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "game/gameplay/SkinPart.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "game/boot/GameRegistry.h"
 #include "game/config/ConfigManager.h"
-#include "game/core/GameRegistry.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

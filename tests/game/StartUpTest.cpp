@@ -6,7 +6,7 @@
 #include "engine/audio/WavBytes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/UiComponents.h"
-#include "game/core/StartUp.h"
+#include "game/boot/StartUp.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ResManager.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

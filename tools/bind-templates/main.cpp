@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "game/ui/TemplateBinder.h"
 
 #include <cstdio>

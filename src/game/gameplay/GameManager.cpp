@@ -16,7 +16,6 @@
 #include "engine/ui/Joystick.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/NumberText.h"
-#include "game/core/StartUp.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/ConveyorBelt.h"
 #include "game/gameplay/CrusherBody.h"
@@ -25,9 +24,16 @@
 #include "game/gameplay/TransformEx.h"
 #include "game/platform/NetworkQuery.h"
 
+#include <utility>
+
 namespace game {
 
 namespace {
+
+std::function<void(GameManager&)>& StartHook() {
+    static std::function<void(GameManager&)> hook;
+    return hook;
+}
 
 template <class T>
 engine::Handle<T> ComponentAt(engine::FieldReader& reader, const char* key) {
@@ -159,8 +165,14 @@ void GameManager::BeginGame() {
     UseOil = 0;
 }
 
+void GameManager::SetStartHook(std::function<void(GameManager&)> hook) {
+    StartHook() = std::move(hook);
+}
+
 void GameManager::Start() {
-    StartUp::Run(*this);
+    if (StartHook()) {
+        StartHook()(*this);
+    }
 }
 
 void GameManager::Update() {

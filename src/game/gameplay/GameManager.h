@@ -9,6 +9,7 @@
 #include "game/core/Singleton.h"
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -67,8 +68,11 @@ public:
     void AddLevelReward(float value) { _levelReward += value; }
     bool IsConnectedInternet() const;
 
-    // The start-up sequence (game/core/StartUp): runs once, before this manager's first frame.
+    // Runs the start hook once, before this manager's first frame.
     void Start() override;
+    // What Start runs: the game's start-up sequence, installed by the registration that sits above every
+    // gameplay folder, so this manager never reaches up into it. Empty runs nothing.
+    static void SetStartHook(std::function<void(GameManager&)> hook);
     void Update() override;
     void Read(engine::FieldReader& reader) override;
 

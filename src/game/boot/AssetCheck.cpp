@@ -1,4 +1,4 @@
-#include "game/core/AssetCheck.h"
+#include "game/boot/AssetCheck.h"
 
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Resources.h"

@@ -1,11 +1,11 @@
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "game/core/GameRegistry.h"
+#include "game/boot/GameRegistry.h"
 #include "game/gameplay/AddGold.h"
 #include "game/gameplay/ConveyorBelt.h"
 #include "game/gameplay/Crusher.h"

@@ -1,4 +1,4 @@
-#include "game/core/StartUp.h"
+#include "game/boot/StartUp.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/NativeBridge.h"

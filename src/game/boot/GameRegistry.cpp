@@ -1,9 +1,11 @@
-#include "game/core/GameRegistry.h"
+#include "game/boot/GameRegistry.h"
 
 #include "engine/core/ObjectTemplate.h"
+#include "game/boot/StartUp.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/ConfigManager.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/ResManager.h"
 #include "game/platform/AdManager.h"
 #include "game/ui/ComponentAutoBindTool.h"
@@ -39,6 +41,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Add<OnlineView>("OnlineView");
     engine::ComponentRegistry::Add<SkinBuyView>("SkinBuyView");
     RegisterConfigLoaders();
+    GameManager::SetStartHook(&StartUp::Run);
 }
 
 } // namespace game

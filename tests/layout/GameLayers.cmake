@@ -1,0 +1,23 @@
+# Fails when the game's folders stop standing on one another in one direction: core/ is the ground and
+# includes nothing else of the game; boot/ (start-up, registration, the asset check) sits on top and no
+# other folder includes it. Run as a test: cmake -DGAME_DIR=<src/game> -P GameLayers.cmake
+file(GLOB_RECURSE sources "${GAME_DIR}/*.h" "${GAME_DIR}/*.cpp")
+set(faults "")
+foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${GAME_DIR}" "${source}")
+    string(REGEX REPLACE "/.*" "" folder "${relative}")
+    file(STRINGS "${source}" includes REGEX "^#include \"game/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"game/([^/]+)/.*" "\\1" target "${line}")
+        if(folder STREQUAL "core" AND NOT target STREQUAL "core")
+            list(APPEND faults "src/game/${relative}: the ground (core/) includes ${target}/")
+        elseif(target STREQUAL "boot" AND NOT folder STREQUAL "boot")
+            list(APPEND faults "src/game/${relative}: ${folder}/ includes boot/, which includes it")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    list(JOIN faults "\n" report)
+    message(FATAL_ERROR "${report}")
+endif()
+message(STATUS "game folders: core/ at the bottom, boot/ on top")
