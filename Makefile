@@ -1,5 +1,8 @@
 # Gridmill: everything a new machine needs is installed by scripts/install-deps, called from each target.
-JOBS ?= $(shell nproc)
+# Parallel jobs: one per core, but no more than the free memory holds at about 1.5 GB each (a sanitizer
+# compile or a test link of this project peaks near that), and at least one.
+JOBS ?= $(or $(shell awk -v cores="$$(nproc)" '/^MemAvailable:/ { jobs = int($$2 / 1500000); \
+	if (jobs > cores) jobs = cores; if (jobs < 1) jobs = 1; print jobs }' /proc/meminfo 2>/dev/null),1)
 CMAKE_FLAGS ?=
 
 .PHONY: deps build build-asan run test bench format clean
