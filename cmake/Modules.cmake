@@ -22,17 +22,27 @@ function(gridmill_link name)
     endif()
 endfunction()
 
-# One test executable per folder of tests, registered with CTest.
+# One test executable per folder of tests, registered with CTest. EACH_CASE registers every test case as a
+# CTest test of its own (the list is read from the executable when ctest starts), so a long suite prints a
+# line as each case finishes and its cases run side by side.
+include(GoogleTest)
 function(gridmill_test_folder name dir)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "EACH_CASE" "" "")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE gridmill_warnings ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE gridmill_warnings ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
+        GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_compile_definitions(${name} PRIVATE GRIDMILL_TEST_ASSETS="${GRIDMILL_ASSET_OUT}"
         GRIDMILL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(${name} gridmill_assets)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(arg_EACH_CASE)
+        gtest_discover_tests(${name} TEST_PREFIX "${name}." EXTRA_ARGS --gtest_brief=1
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_MODE PRE_TEST)
+    else()
+        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    endif()
 endfunction()
