@@ -1,10 +1,11 @@
 // One physics step of the game's own level with a pile of the game's own cut cubes: the real scene and the
 // mission's picture standing, and N cubes of that picture cut by the crushing zone itself (turned about y
 // as the picture turned them, locked to the plane, mass as the cut gives), dropped in loose rows at the
-// picture's foot, across the floor from wall to wall. The floor is the level's slide towards the gold; the
-// gold trigger is switched off so the pile stays whole (in play its cubes would turn into gold) and comes to
-// rest against the right wall. "Settled" lets the pile fall asleep; "awake" wakes every cut cube before each
-// step, as play does while fresh cubes keep landing.
+// picture's foot, across the floor from wall to wall, the picture drawn from a fixed seed. The floor is the
+// level's slide towards the gold; the gold trigger is switched off so the pile stays whole (in play its cubes
+// would turn into gold) and comes to rest against the right wall. "Settled" lets the pile fall asleep (600
+// steps, then on until every cube sleeps, 1,500 at most); "awake" wakes every cut cube before each step, as
+// play does while fresh cubes keep landing.
 //
 // The BareBullet rows run the same bodies (every collider of the level, posed as in the game) in a bare
 // Bullet world with the library's defaults. The game rows also time that bare world right after their own
@@ -13,6 +14,7 @@
 #include "BenchTempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -40,6 +42,10 @@ using namespace engine;
 
 constexpr float Step = 0.02f;
 constexpr int SettleSteps = 600;
+// A settled pile is stepped on until every cube sleeps, but no longer than this.
+constexpr int LongestSettle = 1500;
+// The picture's turns and shades are drawn from the engine's generator: the same seed, the same pile.
+constexpr uint32_t PictureSeed = 1;
 constexpr int MeasuredSteps = 200;
 // The vehicle waits at its anchor in the menu; the pile leaves it room.
 constexpr float VehicleRoom = 4;
@@ -62,6 +68,7 @@ class GameLevel {
 
 public:
     GameLevel(int cut, int settleSteps) : _physics(_world.System<PhysicsWorld>()) {
+        Random::Seed(PictureSeed);
         Audio::Initialize(AudioMode::Silent);
         Resources::SetRoot(GRIDMILL_TEST_ASSETS);
         std::ofstream(_data.Path() / "BagDataCenter", std::ios::binary)
@@ -75,6 +82,11 @@ public:
             _physics.FixedStep(Step);
         }
     }
+    void SettleFully() {
+        for (int i = SettleSteps; i < LongestSettle && Awake() > 0; ++i) {
+            _physics.FixedStep(Step);
+        }
+    }
     void StepOnce(bool wake) {
         if (wake) {
             for (Rigidbody* rb : _cut) {
@@ -83,7 +95,10 @@ public:
         }
         _physics.FixedStep(Step);
     }
-    int Awake() const { return _physics.GetCounts().awakeBodies; }
+    int Awake() const {
+        return static_cast<int>(
+            std::count_if(_cut.begin(), _cut.end(), [](const Rigidbody* rb) { return !rb->IsSleeping(); }));
+    }
     int TouchingPairs() const { return _physics.GetCounts().touchingPairs; }
     World& GetWorld() { return _world; }
 
@@ -147,8 +162,8 @@ public:
             _world.removeRigidBody(body.get());
         }
     }
-    void Settle() {
-        for (int i = 0; i < SettleSteps; ++i) {
+    void Settle(bool fully) {
+        for (int i = 0; i < (fully ? LongestSettle : SettleSteps) && (i < SettleSteps || Awake() > 0); ++i) {
             _world.stepSimulation(Step, 0, Step);
         }
     }
@@ -259,10 +274,10 @@ private:
 };
 
 // The bare twin of a game level, made from the game level as it stands before it settles.
-std::unique_ptr<BareLevel> BareTwin(int cut) {
+std::unique_ptr<BareLevel> BareTwin(int cut, bool settleFully) {
     GameLevel level(cut, 0);
     auto bare = std::make_unique<BareLevel>(level.GetWorld());
-    bare->Settle();
+    bare->Settle(settleFully);
     return bare;
 }
 
@@ -281,6 +296,9 @@ void GamePile(benchmark::State& state, bool wake) {
     double gameMs = 0;
     {
         GameLevel level(cut, SettleSteps);
+        if (!wake) {
+            level.SettleFully();
+        }
         state.counters["awake_after_settle"] = level.Awake();
         for (auto _ : state) {
             level.StepOnce(wake);
@@ -290,7 +308,7 @@ void GamePile(benchmark::State& state, bool wake) {
         gameMs = MillisecondsPerStep(level, wake, MeasuredSteps);
     }
     // The game's world goes before the bare one is timed, so they never share the cache.
-    std::unique_ptr<BareLevel> bare = BareTwin(cut);
+    std::unique_ptr<BareLevel> bare = BareTwin(cut, !wake);
     state.counters["bare_awake_after_settle"] = bare->Awake();
     const double bareMs = MillisecondsPerStep(*bare, wake, MeasuredSteps);
     state.counters["game_ms"] = gameMs;
@@ -299,7 +317,7 @@ void GamePile(benchmark::State& state, bool wake) {
 }
 
 void BarePile(benchmark::State& state, bool wake) {
-    std::unique_ptr<BareLevel> bare = BareTwin(static_cast<int>(state.range(0)));
+    std::unique_ptr<BareLevel> bare = BareTwin(static_cast<int>(state.range(0)), !wake);
     state.counters["awake_after_settle"] = bare->Awake();
     for (auto _ : state) {
         bare->StepOnce(wake);
