@@ -33,6 +33,15 @@ btScalar BulletDamping(float drag, float dt) {
     return static_cast<btScalar>(1 - std::pow(keep, 1 / dt));
 }
 
+// The turn about z alone that is nearest to `q`: what is left when the turns about x and y are taken out.
+Quat SquaredToPlane(Quat q) {
+    const float length = std::sqrt(q.w * q.w + q.z * q.z);
+    if (length < 1e-4f) {
+        return Quat::Identity();
+    }
+    return {0, 0, q.z / length, q.w / length};
+}
+
 // The children of a compound shape are held here, so the compound keeps them alive as long as it lives.
 struct CompoundHolder {
     explicit CompoundHolder(int count) : compound(false, count) {}
@@ -174,7 +183,8 @@ Vec3 Rigidbody::Position() const {
 }
 
 Quat Rigidbody::Rotation() const {
-    return _body ? FromBullet(_body->getWorldTransform().getRotation()) : GetTransform().Rotation();
+    return _body ? FromBullet(_body->getWorldTransform().getRotation()) * _shapeTurn
+                 : GetTransform().Rotation();
 }
 
 bool Rigidbody::IsSleeping() const {
@@ -332,7 +342,7 @@ void Rigidbody::RebuildShape() {
         auto holder = std::make_shared<CompoundHolder>(static_cast<int>(_parts.size()));
         const Transform& t = GetTransform();
         Vec3 origin = t.Position();
-        Quat toBody = t.Rotation().Inverse();
+        Quat toBody = (t.Rotation() * _shapeTurn.Inverse()).Inverse();
         for (Collider* part : _parts) {
             const Transform& pt = part->GetTransform();
             Vec3 center = toBody * (pt.LocalToWorld().MultiplyPoint(part->Center()) - origin);
@@ -423,6 +433,29 @@ void Rigidbody::ApplyConstraints() {
     _body->setAngularFactor(angular);
     _body->setLinearVelocity(_body->getLinearVelocity() * linear);
     _body->setAngularVelocity(_body->getAngularVelocity() * angular);
+    if (TurnsAboutZOnly() != _squared) {
+        SetTurn(Rotation());
+        _body->setInterpolationWorldTransform(_body->getWorldTransform());
+        if (_body->getBroadphaseHandle()) {
+            _layoutDirty = true;
+            MarkDirty();
+            _physics->Scene().QueueMoved(*_body);
+        }
+    }
+}
+
+bool Rigidbody::TurnsAboutZOnly() const {
+    return HasAll(_constraints,
+                  RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY);
+}
+
+void Rigidbody::SetTurn(Quat node) {
+    _squared = TurnsAboutZOnly();
+    const Quat body = _squared ? SquaredToPlane(node) : node;
+    _shapeTurn = _squared ? (body.Inverse() * node).Normalized() : Quat::Identity();
+    btTransform pose = _body->getWorldTransform();
+    pose.setRotation(ToBullet(body));
+    _body->setWorldTransform(pose);
 }
 
 int Rigidbody::Group() const {
@@ -431,11 +464,13 @@ int Rigidbody::Group() const {
 
 void Rigidbody::PlaceAtNode() {
     const Transform& t = GetTransform();
-    btTransform pose = ToBullet(t.Position(), t.Rotation());
+    btTransform pose = _body->getWorldTransform();
+    pose.setOrigin(ToBullet(t.Position()));
     _body->setWorldTransform(pose);
+    SetTurn(t.Rotation());
     // A kinematic body keeps its previous pose here, so Bullet sees how fast it moved.
     if (!_isKinematic) {
-        _body->setInterpolationWorldTransform(pose);
+        _body->setInterpolationWorldTransform(_body->getWorldTransform());
     }
 }
 
@@ -448,7 +483,7 @@ void Rigidbody::ReadBack(ParentCache& cache) {
     if (awake || _wasAwake) {
         const btTransform& pose = _body->getWorldTransform();
         Vec3 position = FromBullet(pose.getOrigin());
-        Quat rotation = FromBullet(pose.getRotation());
+        Quat rotation = FromBullet(pose.getRotation()) * _shapeTurn;
         Transform& t = GetTransform();
         const Transform* parent = t.Parent();
         if (parent == &GetGameObject().GetWorld().Root()) {

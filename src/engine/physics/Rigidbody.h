@@ -120,6 +120,11 @@ private:
     void ApplyDamping();
     void ApplyGravity();
     void ApplyConstraints();
+    // Locked about x and y: the body then turns about z alone.
+    bool TurnsAboutZOnly() const;
+    // Poses the body for a node turned by `node`: a body that turns about z alone takes only the node's
+    // turn about z, and keeps the rest in _shapeTurn.
+    void SetTurn(Quat node);
     void ApplyKinematic();
     int Group() const;
     void PlaceAtNode();
@@ -151,6 +156,12 @@ private:
     bool _layoutDirty = true;
     bool _teleported = false;
     bool _wasAwake = true;
+    // A body that turns about z alone collides as its shape squared up to the x-y plane, while its node
+    // keeps the turn about x and y it had (a cube of the picture, turned a few degrees about y, goes on
+    // showing that turn): node rotation = body rotation * _shapeTurn. Squared boxes take the fast planar
+    // contact path and come to rest; tilted ones rock on their edges against the locked axes for ever.
+    Quat _shapeTurn{};
+    bool _squared = false;
     Vec3 _velocityBeforeStep{};
 };
 
