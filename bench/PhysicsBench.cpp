@@ -9,6 +9,7 @@
 // the awake pile also runs on one thread, to show what the threads add. "threads" is what the biggest contact
 // solve of the last step ran on.
 
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -21,7 +22,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -40,18 +40,16 @@ struct Layout {
     std::vector<Vec3> still;
     std::vector<Vec3> cut;
     explicit Layout(int cutCount) {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> depth(0, 0.3f);
-        std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+        engine::RandomStream random(7);
         for (int j = 0; j < PictureSide; ++j) {
             for (int i = 0; i < PictureSide; ++i) {
-                still.push_back({static_cast<float>(i), PictureBottom + j, depth(random)});
+                still.push_back({static_cast<float>(i), PictureBottom + j, random.Range(0.0f, 0.3f)});
             }
         }
         // Dropped in loose rows a little above the floor; they topple into a pile as they settle.
         for (int k = 0; k < cutCount; ++k) {
-            float x = static_cast<float>(k % PictureSide) + jitter(random);
-            cut.push_back({x, 0.5f + static_cast<float>(k / PictureSide) * 1.05f, depth(random)});
+            float x = static_cast<float>(k % PictureSide) + random.Range(-0.25f, 0.25f);
+            cut.push_back({x, 0.5f + static_cast<float>(k / PictureSide) * 1.05f, random.Range(0.0f, 0.3f)});
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "engine/physics/BulletScene.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/TaskPool.h"
 #include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/physics/PairDispatcher.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <new>
-#include <random>
 
 namespace engine {
 namespace {
@@ -172,8 +172,8 @@ void BulletScene::Flush() {
     // The broadphase tree grows lopsided when thousands of neighbours arrive row by row, as a picture's cubes
     // do, and every later insertion then walks deep; in a scrambled (but always the same) order it stays
     // shallow.
-    std::minstd_rand scramble(1);
-    std::shuffle(additions.begin(), additions.end(), scramble);
+    RandomStream scramble(1);
+    scramble.Shuffle(additions);
     for (Request* r : additions) {
         AddToWorld(*r->object, r->group, r->mask);
         touched.push_back(r);

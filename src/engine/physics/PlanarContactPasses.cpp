@@ -1,6 +1,7 @@
 // The passes of the planar contact solver: row setup set by set, the separate position pass, the velocity
 // passes, and the results going back to the bodies.
 
+#include "engine/core/StdCompat.h"
 #include "engine/core/TaskPool.h"
 #include "engine/physics/PlanarContactSolver.h"
 #include "engine/physics/PlanarRowMath.h"
@@ -10,7 +11,6 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace engine {
@@ -28,7 +28,7 @@ constexpr size_t SetsATurn = 2;
 // Residuals are never negative, and non-negative floats order as their bits do: the largest of a pass
 // is kept as bits in an atomic.
 void RaiseTo(std::atomic<std::uint32_t>& largest, float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = BitCast<std::uint32_t>(value);
     std::uint32_t seen = largest.load(std::memory_order_relaxed);
     while (seen < bits && !largest.compare_exchange_weak(seen, bits, std::memory_order_relaxed)) {
     }
@@ -99,8 +99,7 @@ void PlanarContactSolver::SolvePart(const btContactSolverInfo& info) {
         }
         // Every set of the pass is done, so every part reads the same largest change and all stop after
         // the same pass.
-        if (std::bit_cast<float>(largest.load(std::memory_order_relaxed)) <=
-            info.m_leastSquaresResidualThreshold) {
+        if (BitCast<float>(largest.load(std::memory_order_relaxed)) <= info.m_leastSquaresResidualThreshold) {
             break;
         }
     }

@@ -19,6 +19,9 @@ struct WindowOptions {
     bool Resizable = true;
     // Wait for the display's refresh; off for offscreen runs and measurements.
     bool VSync = true;
+    // Asks GL for errors after every frame. Off by default: each question is a round trip to the GPU (in a
+    // browser it stalls the page), so it is for hunting a fault, not for play.
+    bool CheckErrorsEveryFrame = false;
 };
 
 class GlWindow {

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Random.h"
 #include <cstring>
-#include <random>
 
 namespace physics_test {
 namespace {
@@ -29,14 +29,13 @@ uint64_t RunLevel(int steps) {
     floor->AddComponent<BoxCollider>()->SetSize({20, 1, 4});
     GameObject* picture = GameObject::Create("Picture");
     picture->GetTransform().SetLocalPosition({0, 3, 0});
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> depth(0, 0.3f);
+    engine::RandomStream random(11);
     std::vector<GameObject*> cubes;
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 8; ++i) {
             GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
             cube->GetTransform().SetLocalPosition(
-                {static_cast<float>(i), static_cast<float>(j), depth(random)});
+                {static_cast<float>(i), static_cast<float>(j), random.Range(0.0f, 0.3f)});
             cube->AddComponent<BoxCollider>();
             cubes.push_back(cube);
         }
@@ -84,13 +83,12 @@ Pile RunPile(int threads, int steps) {
     still("Floor", {30, -0.5f, 0}, {70, 1, 4});
     still("WallLeft", {-1.5f, 10, 0}, {1, 20, 4});
     still("WallRight", {61.5f, 10, 0}, {1, 20, 4});
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+    engine::RandomStream random(5);
     std::vector<GameObject*> cubes;
     for (int k = 0; k < 540; ++k) {
         GameObject* cube = GameObject::Create("Cube");
-        cube->GetTransform().SetLocalPosition(
-            {static_cast<float>(k % 60) + jitter(random), 0.5f + static_cast<float>(k / 60) * 1.05f, 0});
+        cube->GetTransform().SetLocalPosition({static_cast<float>(k % 60) + random.Range(-0.25f, 0.25f),
+                                               0.5f + static_cast<float>(k / 60) * 1.05f, 0});
         cube->AddComponent<BoxCollider>();
         auto* rb = cube->AddComponent<Rigidbody>();
         rb->SetMass(0.05f);

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Random.h"
 #include <cmath>
-#include <random>
 
 namespace physics_test {
 namespace {
@@ -41,10 +41,9 @@ TEST_F(PlanarContactsTest, ACubeSlidesDownASlopeTurnedAboutZWithoutSinkingIn) {
 TEST_F(PlanarContactsTest, AColumnOfCutCubesStandsAndFallsAsleep) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
     std::vector<GameObject*> column;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> depth(0, 0.3f);
+    engine::RandomStream random(3);
     for (int i = 0; i < 10; ++i) {
-        column.push_back(Box("Cube", {0, 0.5f + i * 1.0f, depth(random)}));
+        column.push_back(Box("Cube", {0, 0.5f + i * 1.0f, random.Range(0.0f, 0.3f)}));
         Cut(column.back());
     }
     Seconds(5);
@@ -62,13 +61,11 @@ TEST_F(PlanarContactsTest, APileOfCutCubesSettlesAboveTheFloorAndSleeps) {
     Box("Floor", {10, -0.5f, 0.15f}, {40, 1, 4});
     Box("Left", {-1.5f, 10, 0.15f}, {1, 20, 4});
     Box("Right", {21.5f, 10, 0.15f}, {1, 20, 4});
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> depth(0, 0.3f);
-    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+    engine::RandomStream random(5);
     std::vector<Rigidbody*> cubes;
     for (int k = 0; k < 160; ++k) {
-        cubes.push_back(
-            Cut(Box("Cube", {(k % 20) + jitter(random), 0.5f + (k / 20) * 1.05f, depth(random)})));
+        cubes.push_back(Cut(Box("Cube", {(k % 20) + random.Range(-0.25f, 0.25f), 0.5f + (k / 20) * 1.05f,
+                                         random.Range(0.0f, 0.3f)})));
     }
     Seconds(10);
     for (Rigidbody* rb : cubes) {
