@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/RequiredRows.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "game/data/DataManager.h"
 #include "game/ui/UIManager.h"
 #include "support/LogCapture.h"
