@@ -23,7 +23,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "game/gameplay/Crusher.h"
 
 #include <algorithm>
