@@ -1,62 +1,24 @@
 // A long session in one process plays as well as its first runs: run after run on the same mission with the
 // same upgrades, the crusher steered the same way, cuts as much of the picture late in the session as early.
 
-#include "GameViewFixture.h"
-#include "engine/physics/ConstantForce.h"
+#include "SteeredRun.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Joystick.h"
 #include "game/gameplay/ConveyorBelt.h"
-#include "game/gameplay/CrusherBody.h"
 
-#include <limits>
 #include <numeric>
 
 using namespace game;
 
 namespace {
 
-class LongSessionTest : public testing_support::GameViewFixture {
+class LongSessionTest : public testing_support::SteeredRunFixture {
 protected:
     void SetUp() override {
         // A mission with a big picture, the belt bought (its list of cubes is where runs used to leave their
         // traces) and a crusher strong enough to cut through.
         StoredRecord = R"({"FirstTime":false,"Mission":7,"GameTime":0,)"
                        R"("UpgradeLevel":{"Treadmill":3,"Fuil":2,"Length":2,"Size":4}})";
-        GameViewFixture::SetUp();
-    }
-
-    // Towards the nearest cube still standing, at full deflection, as the built-in player steers.
-    void Steer() {
-        GameManager& gm = Game();
-        engine::Vec3 at = gm.Crusher()->DriveForce()->GetTransform().Position();
-        float best = std::numeric_limits<float>::max();
-        engine::Vec3 target = at;
-        for (engine::Transform* t = gm.CreatePoint->FirstChild(); t; t = t->NextSibling()) {
-            engine::GameObject& cube = t->GetGameObject();
-            if (!cube.ActiveInHierarchy() || cube.GetComponent<engine::Rigidbody>()) {
-                continue;
-            }
-            engine::Vec3 p = t->Position();
-            float d = (p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y);
-            if (d < best) {
-                best = d;
-                target = p;
-            }
-        }
-        engine::Vec2 to{target.x - at.x, target.y - at.y};
-        gm.JoyStick->SetInput(to.Length() > 0.01f ? to.Normalized() : engine::Vec2{0, 0});
-    }
-
-    // One run of a fixed time, abandoned with the back button; the share of the picture it cut.
-    double TimedRun(int frames) {
-        Press(*View().m_Btn_Play);
-        for (int i = 0; i < frames; ++i) {
-            Steer();
-            RunFrames(1);
-        }
-        double share = Game().MissionProgress();
-        Press(*View().m_Btn_Back);
-        return share;
+        SteeredRunFixture::SetUp();
     }
 };
 
