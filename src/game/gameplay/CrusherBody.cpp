@@ -1,13 +1,15 @@
 #include "game/gameplay/CrusherBody.h"
 
 #include "engine/core/FieldReader.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/core/Log.h"
 #include "engine/physics/ConstantForce.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/RequiredRows.h"
 #include "game/core/ContentError.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/Crusher.h"
 #include "game/gameplay/ResManager.h"
 #include "game/gameplay/SkinPart.h"
 #include "game/gameplay/TransformEx.h"
@@ -48,10 +50,21 @@ void CrusherBody::ChangeSkin() {
     DressParts();
     float s = RequiredUpgradeRow(UpgradeType::Size).Parm * 0.4f;
     drive.SetLocalScale({s, s, s});
-    float reach = RequiredUpgradeRow(UpgradeType::Power).Parm * config.SOConfig().ColliderBaseScale;
-    Required(drive.GetGameObject().GetComponent<engine::CapsuleCollider>(),
-             "the capsule collider of the vehicle")
-        .SetRadius(reach);
+    SetReach(RequiredUpgradeRow(UpgradeType::Power).Parm * config.SOConfig().ColliderBaseScale);
+}
+
+void CrusherBody::SetReach(float factor) {
+    Crusher* zone = GetGameObject().GetComponentInChildren<Crusher>();
+    auto* sphere = zone ? zone->GetComponent<engine::SphereCollider>() : nullptr;
+    if (!sphere) {
+        engine::Log::Error("CrusherBody: the vehicle " + GetGameObject().Name() +
+                           " has no crushing zone sphere");
+        return;
+    }
+    if (!_authoredReach) {
+        _authoredReach = sphere->Radius();
+    }
+    sphere->SetRadius(*_authoredReach * factor);
 }
 
 void CrusherBody::DressParts() {
