@@ -119,10 +119,34 @@ Options HeadlessDemo(Options options) {
     return options;
 }
 
+// The game runs the asset check before it starts, in a world of its own, so damaged content stops it at
+// once with one line naming the file and the fault instead of failing somewhere in play. Broken sounds
+// only cost their sound.
+bool AssetsFitToPlay() {
+    engine::Audio::Initialize(engine::AudioMode::Silent);
+    engine::World checkWorld;
+    game::RegisterEverything();
+    game::AssetProblems problems = game::CheckAssets(StartScene);
+    for (const std::string& p : problems.Harmless) {
+        engine::Log::Warning(p + "; the game goes on without it");
+    }
+    if (problems.Faults.empty()) {
+        return true;
+    }
+    size_t more = problems.Faults.size() - 1;
+    std::fprintf(stderr, "gridmill: %s%s\n", problems.Faults.front().c_str(),
+                 more ? (" (and " + std::to_string(more) + " more: see gridmill check-assets)").c_str() : "");
+    return false;
+}
+
 } // namespace
 
 int RunGame(const Options& options) {
     engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    ConfigurePaths(options);
+    if (!AssetsFitToPlay()) {
+        return 1;
+    }
     engine::Random::Seed(options.seed);
     if (!options.headless && !engine::Platform::HasDisplay()) {
         std::fprintf(stderr, "gridmill: no display (neither X nor Wayland): running the headless demo\n");
@@ -148,12 +172,16 @@ int RunAssetCheck(const Options& options) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::World world;
     game::RegisterEverything();
-    std::vector<std::string> problems = game::CheckAssets(StartScene);
-    for (const std::string& p : problems) {
+    game::AssetProblems problems = game::CheckAssets(StartScene);
+    for (const std::string& p : problems.Faults) {
         std::printf("%s\n", p.c_str());
     }
-    std::printf("check-assets: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
-    return problems.empty() ? 0 : 1;
+    for (const std::string& p : problems.Harmless) {
+        std::printf("%s (the game plays on without it)\n", p.c_str());
+    }
+    size_t count = problems.Faults.size() + problems.Harmless.size();
+    std::printf("check-assets: %zu problem%s\n", count, count == 1 ? "" : "s");
+    return count == 0 ? 0 : 1;
 }
 
 } // namespace app

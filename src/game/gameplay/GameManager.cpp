@@ -116,6 +116,10 @@ void GameManager::CreatePic() {
     _cutNum = 0;
     _levelReward = 0;
     const GameTuning& tuning = ConfigManager::I().SOConfig();
+    if (tuning.CubeSize <= 0) {
+        throw ContentError("the tuning record's CubeSize " + std::to_string(tuning.CubeSize) +
+                           " is not a step");
+    }
     for (int i = 0; i < 800 / tuning.CubeSize; ++i) {
         for (int j = 0; j < 800 / tuning.CubeSize; ++j) {
             engine::Color pixel = picture->GetPixel(i * tuning.CubeSize, j * tuning.CubeSize);
@@ -143,7 +147,8 @@ engine::GameObject* GameManager::PlaceCube(ResManager& res, const CubeCell& cell
                    engine::Quat::Euler({0, turn, 0}), engine::Vec3::One());
     float f = engine::Random::Range(ColorRange.x, ColorRange.y);
     block.SetColor("_Color", cell.Pixel * f);
-    cube->GetComponent<engine::MeshRenderer>()->SetPropertyBlock(block);
+    Required(cube->GetComponent<engine::MeshRenderer>(), "the mesh renderer of the pool template " + CubeKey)
+        .SetPropertyBlock(block);
     return cube;
 }
 
