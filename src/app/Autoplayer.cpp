@@ -115,6 +115,7 @@ void Autoplayer::NoticeScreens() {
             }
             _runsThisMission = 0;
             _visitedGameUpgrades = false;
+            _visitedSkins = false;
         }
         _mission = mission;
     }
@@ -192,6 +193,11 @@ void Autoplayer::HandleMenu() {
         return;
     }
     if (!_visitedGameUpgrades && Press(v->m_Btn_Upgrades.Get())) {
+        return;
+    }
+    // A look at the skins once a mission, as a player browsing the shop would.
+    if (!_visitedSkins && Press(v->m_Btn_Skins.Get())) {
+        _visitedSkins = true;
         return;
     }
     _visitedGameUpgrades = false;

@@ -48,6 +48,7 @@ private:
     int _runsThisMission = 0;
     int _mission = 0;
     bool _visitedGameUpgrades = false;
+    bool _visitedSkins = false;
 };
 
 } // namespace app

@@ -438,6 +438,12 @@ void GameView::Update() {
 void GameView::DrawFuel(int capacity, int usable) {
     m_Trans_FuelBg->SizeDelta.y = static_cast<float>(capacity);
     m_Trans_Fuel->SizeDelta.y = static_cast<float>(usable) - GameManager::I().UseOil;
+    if (!_fuelSpare) {
+        _fuelSpare = dynamic_cast<engine::RectTransform*>(m_Trans_FuelBg->Find("Spare"));
+    }
+    if (_fuelSpare) {
+        _fuelSpare->SizeDelta.y = static_cast<float>(capacity - usable);
+    }
 }
 
 void GameView::EndRunWhenOver(int usable) {
