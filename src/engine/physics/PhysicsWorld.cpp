@@ -141,7 +141,7 @@ void PhysicsWorld::ApplyConstantForces() {
 
 void PhysicsWorld::FollowTriggers() {
     for (Collider* trigger : _triggers) {
-        trigger->_object->setWorldTransform(trigger->WorldPose());
+        trigger->PlaceObject();
     }
 }
 
