@@ -5,9 +5,7 @@
 //
 // Each size runs twice: "settled" lets the pile fall asleep as it would when left alone; "awake" wakes every
 // cut cube before each step, as happens during play, when fresh cubes keep landing on the pile and one moving
-// cube keeps the whole touching pile awake. The engine uses its physics threads (the hardware's, up to four);
-// the awake pile also runs on one thread, to show what the threads add. "threads" is what the biggest contact
-// solve of the last step ran on.
+// cube keeps the whole touching pile awake.
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -56,10 +54,7 @@ struct Layout {
 
 class EngineLevel {
 public:
-    EngineLevel(const Layout& layout, int threads) : _physics(_world.System<PhysicsWorld>()) {
-        if (threads > 0) {
-            _physics.SetThreads(threads);
-        }
+    explicit EngineLevel(const Layout& layout) : _physics(_world.System<PhysicsWorld>()) {
         Still("Floor", {40, -0.5f, 0.15f}, {100, 1, 4});
         Still("WallLeft", {-2, 60, 0.15f}, {1, 120, 4});
         Still("WallRight", {82, 60, 0.15f}, {1, 120, 4});
@@ -221,10 +216,9 @@ double MillisecondsPerStep(Level& level, bool wake, int steps) {
            steps;
 }
 
-// `threads` 0 leaves the engine's own choice.
-void EngineStep(benchmark::State& state, bool wake, int threads = 0) {
+void EngineStep(benchmark::State& state, bool wake) {
     Layout layout(static_cast<int>(state.range(0)));
-    auto level = std::make_unique<EngineLevel>(layout, threads);
+    auto level = std::make_unique<EngineLevel>(layout);
     state.counters["awake_after_settle"] = level->Awake();
     for (auto _ : state) {
         level->StepOnce(wake);
@@ -232,7 +226,6 @@ void EngineStep(benchmark::State& state, bool wake, int threads = 0) {
     PhysicsWorld::Counts counts = level->Counts();
     state.counters["awake"] = counts.awakeBodies;
     state.counters["touching_pairs"] = counts.touchingPairs;
-    state.counters["threads"] = counts.contactThreads;
     // The engine world goes before the bare one is timed, so they never share the cache.
     double engineMs = MillisecondsPerStep(*level, wake, MeasuredSteps);
     level.reset();
@@ -258,9 +251,6 @@ void BM_PhysicsStepSettled(benchmark::State& state) {
 }
 void BM_PhysicsStepAwake(benchmark::State& state) {
     EngineStep(state, true);
-}
-void BM_PhysicsStepAwakeOneThread(benchmark::State& state) {
-    EngineStep(state, true, 1);
 }
 void BM_BareBulletStepSettled(benchmark::State& state) {
     BareStep(state, false);
@@ -336,11 +326,6 @@ BENCHMARK(BM_PhysicsStepSettled)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStepAwake)
     ->Arg(0)
-    ->Arg(500)
-    ->Arg(1500)
-    ->Iterations(MeasuredSteps)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhysicsStepAwakeOneThread)
     ->Arg(500)
     ->Arg(1500)
     ->Iterations(MeasuredSteps)

@@ -81,7 +81,22 @@ bool ParseConstraint(std::string_view name, RigidbodyConstraints& out) {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
+bool Rigidbody::Refused(bool finite, const char* what) {
+    if (finite) {
+        return false;
+    }
+    if (!_reportedBadNumber) {
+        _reportedBadNumber = true;
+        Log::Warning("Rigidbody on " + GetGameObject().Name() + ": " + what +
+                     " that is not a finite number refused; the old value stays");
+    }
+    return true;
+}
+
 void Rigidbody::SetMass(float mass) {
+    if (Refused(std::isfinite(mass), "a mass")) {
+        return;
+    }
     _mass = std::max(mass, MinimumMass);
     if (_body) {
         ApplyMass();
@@ -89,6 +104,9 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
+    if (Refused(std::isfinite(drag), "a drag")) {
+        return;
+    }
     _drag = std::max(drag, 0.0f);
     if (_body) {
         ApplyDamping();
@@ -96,6 +114,9 @@ void Rigidbody::SetDrag(float drag) {
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    if (Refused(std::isfinite(drag), "an angular drag")) {
+        return;
+    }
     _angularDrag = std::max(drag, 0.0f);
     if (_body) {
         ApplyDamping();
@@ -132,7 +153,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
-    if (!_body || _isKinematic) {
+    if (!_body || _isKinematic || Refused(IsFinite(velocity), "a velocity")) {
         return;
     }
     // Bullet's axis locks act on impulses only; a velocity set by hand must respect them too.
@@ -147,7 +168,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
-    if (!_body || _isKinematic) {
+    if (!_body || _isKinematic || Refused(IsFinite(velocity), "an angular velocity")) {
         return;
     }
     _body->setAngularVelocity(ToBullet(velocity) * _body->getAngularFactor());
@@ -157,7 +178,7 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    if (!_body || _isKinematic || force == Vec3{}) {
+    if (!_body || _isKinematic || force == Vec3{} || Refused(IsFinite(force), "a force or impulse")) {
         return;
     }
     btVector3 f = ToBullet(force);
@@ -464,6 +485,9 @@ int Rigidbody::Group() const {
 
 void Rigidbody::PlaceAtNode() {
     const Transform& t = GetTransform();
+    if (Refused(IsFinite(t.Position(), t.Rotation()), "a position")) {
+        return;
+    }
     btTransform pose = _body->getWorldTransform();
     pose.setOrigin(ToBullet(t.Position()));
     _body->setWorldTransform(pose);

@@ -128,6 +128,9 @@ private:
     void ApplyKinematic();
     int Group() const;
     void PlaceAtNode();
+    // True (and logged, once per body) when a value from outside is not a finite number: it is refused,
+    // since one such number would spread through every body the body touches.
+    bool Refused(bool finite, const char* what);
     // The parent last written under, so bodies that share one (the cut cubes of a picture) share the inverse.
     struct ParentCache {
         const Transform* parent = nullptr;
@@ -161,6 +164,7 @@ private:
     // showing that turn): node rotation = body rotation * _shapeTurn. Squared boxes take the fast planar
     // contact path and come to rest; tilted ones rock on their edges against the locked axes for ever.
     Quat _shapeTurn{};
+    bool _reportedBadNumber = false;
     bool _squared = false;
     Vec3 _velocityBeforeStep{};
 };

@@ -64,55 +64,5 @@ TEST(DeterminismTest, TheSameLevelGivesTheSamePosesEveryRun) {
     EXPECT_NE(first, RunLevel(299)) << "the hash sees the motion";
 }
 
-// A pile big enough for the step to split its contacts among threads: rows of cut cubes dropped onto a
-// floor between two walls.
-struct Pile {
-    uint64_t hash = 0;
-    int contactThreads = 0;
-};
-
-Pile RunPile(int threads, int steps) {
-    World world;
-    PhysicsWorld& physics = world.System<PhysicsWorld>();
-    physics.SetThreads(threads);
-    auto still = [](const char* name, Vec3 at, Vec3 size) {
-        GameObject* go = GameObject::Create(name);
-        go->GetTransform().SetLocalPosition(at);
-        go->AddComponent<BoxCollider>()->SetSize(size);
-    };
-    still("Floor", {30, -0.5f, 0}, {70, 1, 4});
-    still("WallLeft", {-1.5f, 10, 0}, {1, 20, 4});
-    still("WallRight", {61.5f, 10, 0}, {1, 20, 4});
-    engine::RandomStream random(5);
-    std::vector<GameObject*> cubes;
-    for (int k = 0; k < 540; ++k) {
-        GameObject* cube = GameObject::Create("Cube");
-        cube->GetTransform().SetLocalPosition({static_cast<float>(k % 60) + random.Range(-0.25f, 0.25f),
-                                               0.5f + static_cast<float>(k / 60) * 1.05f, 0});
-        cube->AddComponent<BoxCollider>();
-        auto* rb = cube->AddComponent<Rigidbody>();
-        rb->SetMass(0.05f);
-        rb->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
-                           RigidbodyConstraints::FreezeRotationY);
-        cubes.push_back(cube);
-    }
-    Pile pile;
-    for (int s = 0; s < steps; ++s) {
-        physics.FixedStep(0.02f);
-        pile.contactThreads = std::max(pile.contactThreads, physics.GetCounts().contactThreads);
-    }
-    pile.hash = HashOf(cubes);
-    return pile;
-}
-
-TEST(DeterminismTest, ABigPileMovesTheSameOnOneThreadAsOnFour) {
-    const Pile one = RunPile(1, 90);
-    const Pile four = RunPile(4, 90);
-    EXPECT_EQ(one.contactThreads, 1);
-    EXPECT_GT(four.contactThreads, 1) << "the pile was big enough to split";
-    EXPECT_EQ(one.hash, four.hash);
-    EXPECT_NE(four.hash, RunPile(4, 89).hash) << "the hash sees the motion";
-}
-
 } // namespace
 } // namespace physics_test
