@@ -21,6 +21,10 @@
 #include <chrono>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebRunner.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -112,6 +116,10 @@ int RunHeadless(const Options& options) {
 int RunGame(const Options& options) {
     ConfigurePaths(options);
     engine::Random::Seed(options.seed);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is the only place to play.
+    return RunWeb(options);
+#endif
     if (!options.headless) {
         int result = RunWindow(options);
         if (result >= 0) {

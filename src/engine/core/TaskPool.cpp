@@ -39,13 +39,24 @@ bool Spin(int& spins) {
 // Set once when a worker starts.
 thread_local int currentThread = 0;
 
+// The browser build has no threads (they need a cross-origin isolated page and a pool made before start):
+// there everything runs on the caller.
+int UsableThreads(int threads) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(threads);
+    return 1;
+#else
+    return std::max(1, threads);
+#endif
+}
+
 } // namespace
 
 int TaskPool::CurrentThread() {
     return currentThread;
 }
 
-TaskPool::TaskPool(int threads) : _threads(std::max(1, threads)) {}
+TaskPool::TaskPool(int threads) : _threads(UsableThreads(threads)) {}
 
 TaskPool::~TaskPool() {
     Stop();
@@ -53,7 +64,7 @@ TaskPool::~TaskPool() {
 
 void TaskPool::SetThreads(int threads) {
     Stop();
-    _threads = std::max(1, threads);
+    _threads = UsableThreads(threads);
 }
 
 void TaskPool::Stop() {
