@@ -22,6 +22,10 @@
 #include <chrono>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebRunner.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -148,6 +152,10 @@ int RunGame(const Options& options) {
         return 1;
     }
     engine::Random::Seed(options.seed);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is the only place to play.
+    return RunWeb(options);
+#endif
     if (!options.headless && !engine::Platform::HasDisplay()) {
         std::fprintf(stderr, "gridmill: no display (neither X nor Wayland): running the headless demo\n");
         Options demo = HeadlessDemo(options);

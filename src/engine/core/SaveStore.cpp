@@ -107,7 +107,23 @@ bool SaveStore::Write(const std::string& id, std::string_view bytes) const {
         return false;
     }
     SyncDirectory(_directory);
+    NotifyWritten();
     return true;
+}
+
+std::function<void()>& SaveStore::WrittenHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void SaveStore::SetWrittenHook(std::function<void()> hook) {
+    WrittenHook() = std::move(hook);
+}
+
+void SaveStore::NotifyWritten() {
+    if (WrittenHook()) {
+        WrittenHook()();
+    }
 }
 
 std::optional<std::string> SaveStore::Read(const std::string& id) const {

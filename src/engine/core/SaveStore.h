@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,13 @@ public:
                                                   std::string& error) const;
     std::filesystem::path PathOf(const std::string& id) const;
     const std::filesystem::path& Directory() const { return _directory; }
+    // Called after every successful write, by any store: a browser keeps the files in memory until told to
+    // store them.
+    static void SetWrittenHook(std::function<void()> hook);
 
 private:
+    static std::function<void()>& WrittenHook();
+    static void NotifyWritten();
     std::filesystem::path _directory;
 };
 

@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -30,7 +31,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std
         return nullptr;
     }
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(window)));
-    renderer->_checkErrorsEveryFrame = options.CheckErrorsEveryFrame;
+    renderer->_checkErrorsEveryFrame = options.CheckErrorsEveryFrame || std::getenv("GRIDMILL_GL_CHECKS");
     if (!renderer->Init(error)) {
         return nullptr;
     }
