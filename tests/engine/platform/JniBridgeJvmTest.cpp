@@ -81,6 +81,8 @@ TEST_F(JniBridgeTest, TextKeepsEveryCharacterAndBrokenBytesBecomeReplacementChar
     EXPECT_EQ(ProbeClass->CallStaticString("lengthOf", StringToString, {std::string("\xF0\x9F\xAA\x99")}),
               "2")
         << "one supplementary character is a surrogate pair in Java";
+    EXPECT_EQ(ProbeClass->CallStaticString("halfPair", "()Ljava/lang/String;"), "a\xEF\xBF\xBD"
+                                                                                "b");
 }
 
 TEST_F(JniBridgeTest, AJavaExceptionIsClearedLoggedAndRaisedAndTheNextCallWorks) {

@@ -11,6 +11,11 @@ public final class BridgeProbe {
         return text;
     }
 
+    /** Half of a surrogate pair, as a broken Java string may hold. */
+    public static String halfPair() {
+        return "a\uD83Db";
+    }
+
     public static String nothing() {
         return null;
     }
