@@ -13,7 +13,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Joystick.h"
-#include "game/core/GameSetup.h"
+#include "game/boot/GameSetup.h"
 #include "game/gameplay/GameManager.h"
 #include "game/platform/UiPresenter.h"
 
