@@ -1,9 +1,9 @@
 #include "app/GameRunner.h"
 
 #include "app/Autoplayer.h"
+#include "app/QuitSave.h"
 #include "app/RunReport.h"
 #include "app/SdkOverlay.h"
-#include "game/platform/UiPresenter.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/core/AssetCheck.h"
 #include "game/core/GameSetup.h"
+#include "game/platform/UiPresenter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -92,10 +93,11 @@ int RunHeadless(const Options& options) {
         report.AddFrame(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         report.Sample();
-        if (options.missions && report.MissionsCompleted() >= *options.missions) {
+        if ((options.missions && report.MissionsCompleted() >= *options.missions) || QuitSignalled()) {
             break;
         }
     }
+    SaveRecordAtQuit();
     report.Print();
     if (!options.screenshot.empty() &&
         !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
@@ -112,6 +114,7 @@ int RunHeadless(const Options& options) {
 int RunGame(const Options& options) {
     ConfigurePaths(options);
     engine::Random::Seed(options.seed);
+    CatchQuitSignals();
     if (!options.headless) {
         int result = RunWindow(options);
         if (result >= 0) {

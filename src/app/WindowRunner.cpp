@@ -1,9 +1,10 @@
 #include "app/WindowRunner.h"
 
+#include "app/Autoplayer.h"
 #include "app/DesktopInput.h"
 #include "app/LoadedView.h"
+#include "app/QuitSave.h"
 #include "app/SdkOverlay.h"
-#include "game/platform/UiPresenter.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSetup.h"
 #include "game/gameplay/GameManager.h"
+#include "game/platform/UiPresenter.h"
 #include "game/ui/ShowFPS.h"
 #include "game/ui/UIManager.h"
 #include "game/views/GameView.h"
@@ -112,9 +114,11 @@ int RunWindow(const Options& options) {
     }
     std::shared_ptr<engine::DesktopSdk> sdk = options.ads == "desktop" ? InstallDesktopSdk(world) : nullptr;
     DesktopInput input(world);
+    std::unique_ptr<Autoplayer> player =
+        options.autoplay ? std::make_unique<Autoplayer>(world, options.seed, Autoplayer::Events{}) : nullptr;
     bool steeringConnected = false;
     auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    for (int frame = 0; (!options.frames || frame < *options.frames) && !QuitSignalled(); ++frame) {
         auto start = std::chrono::steady_clock::now();
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0;
         SDL_GetWindowSize(sdlWindow, &windowWidth, &windowHeight);
@@ -123,7 +127,9 @@ int RunWindow(const Options& options) {
             windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            SaveWhenPutAway(event);
             if (!input.Handle(event, windowHeight, pixelScale)) {
+                SaveRecordAtQuit();
                 return 0;
             }
         }
@@ -137,6 +143,9 @@ int RunWindow(const Options& options) {
                 PressBack(world);
             }
         }
+        if (player) {
+            player->Step();
+        }
         double dt = std::chrono::duration<double>(start - last).count();
         last = start;
         // A stall (a dragged window) must not turn into one huge step.
@@ -147,6 +156,7 @@ int RunWindow(const Options& options) {
         }
         WaitForFrameBudget(start);
     }
+    SaveRecordAtQuit();
     if (!options.screenshot.empty()) {
         world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
     }
