@@ -80,7 +80,8 @@ int RunHeadless(const Options& options) {
     RunReport report;
     std::unique_ptr<Autoplayer> player;
     if (options.autoplay) {
-        player = std::make_unique<Autoplayer>(world, options.seed, DemoEvents(report));
+        player = std::make_unique<Autoplayer>(world, options.seed, DemoEvents(report),
+                                              ParseOfferPolicy(options.offers));
     }
     // Without a frame limit a headless run still ends: ten simulated minutes.
     int frames = options.frames.value_or(60 * 60 * 10);

@@ -20,6 +20,8 @@ struct Options {
     std::string report;
     // "desktop" plays against the desktop stand-in of the ad SDK; empty keeps the scene's platform.
     std::string ads;
+    // The built-in player's choice on the finish screen's video offers: "never", "always" or "sometimes".
+    std::string offers = "sometimes";
     bool help = false;
 };
 

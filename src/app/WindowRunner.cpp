@@ -115,7 +115,9 @@ int RunWindow(const Options& options) {
     std::shared_ptr<engine::DesktopSdk> sdk = options.ads == "desktop" ? InstallDesktopSdk(world) : nullptr;
     DesktopInput input(world);
     std::unique_ptr<Autoplayer> player =
-        options.autoplay ? std::make_unique<Autoplayer>(world, options.seed, Autoplayer::Events{}) : nullptr;
+        options.autoplay ? std::make_unique<Autoplayer>(world, options.seed, Autoplayer::Events{},
+                                                        ParseOfferPolicy(options.offers))
+                         : nullptr;
     bool steeringConnected = false;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; (!options.frames || frame < *options.frames) && !QuitSignalled(); ++frame) {
