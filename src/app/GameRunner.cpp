@@ -6,6 +6,7 @@
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -49,6 +50,28 @@ bool UseOffscreenRenderer(engine::World& world) {
     world.System<engine::RenderSystem>().SetBackend(std::move(renderer));
     game::ConnectUiToRenderer(world);
     return true;
+}
+
+// Output files are checked before the run, so a missing folder or a refused file stops it at once rather
+// than after the whole run.
+bool OutputsCanBeWritten(const Options& options) {
+    for (const auto& [what, path] :
+         {std::pair{"screenshot", &options.screenshot}, {"report", &options.report}}) {
+        std::string error;
+        if (!path->empty() && !engine::CanWriteFile(*path, error)) {
+            std::fprintf(stderr, "gridmill: cannot write the %s %s\n", what, error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says so on stderr when an output could not be written whole; passes `ok` on.
+bool Written(const char* what, bool ok, const std::string& error) {
+    if (!ok) {
+        std::fprintf(stderr, "gridmill: cannot write the %s %s\n", what, error.c_str());
+    }
+    return ok;
 }
 
 // One line per run and per mission, for the demo's reader.
@@ -97,14 +120,13 @@ int RunHeadless(const Options& options) {
         }
     }
     report.Print();
-    if (!options.screenshot.empty() &&
-        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
-        return 1;
-    }
-    if (!options.report.empty() && !report.Write(options.report)) {
-        return 1;
-    }
-    return 0;
+    std::string error;
+    bool shot =
+        options.screenshot.empty() ||
+        Written("screenshot", world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot, error),
+                error);
+    bool reported = options.report.empty() || Written("report", report.Write(options.report, error), error);
+    return shot && reported ? 0 : 1;
 }
 
 // The game runs the asset check before it starts, in a world of its own, so damaged content stops it at
@@ -131,7 +153,7 @@ bool AssetsFitToPlay() {
 
 int RunGame(const Options& options) {
     ConfigurePaths(options);
-    if (!AssetsFitToPlay()) {
+    if (!OutputsCanBeWritten(options) || !AssetsFitToPlay()) {
         return 1;
     }
     engine::Random::Seed(options.seed);

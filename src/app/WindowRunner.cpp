@@ -3,7 +3,6 @@
 #include "app/DesktopInput.h"
 #include "app/LoadedView.h"
 #include "app/SdkOverlay.h"
-#include "game/platform/UiPresenter.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSetup.h"
 #include "game/gameplay/GameManager.h"
+#include "game/platform/UiPresenter.h"
 #include "game/ui/ShowFPS.h"
 #include "game/ui/UIManager.h"
 #include "game/views/GameView.h"
@@ -147,8 +147,10 @@ int RunWindow(const Options& options) {
         }
         WaitForFrameBudget(start);
     }
-    if (!options.screenshot.empty()) {
-        world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
+    if (!options.screenshot.empty() &&
+        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot, error)) {
+        std::fprintf(stderr, "gridmill: cannot write the screenshot %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }
