@@ -47,7 +47,12 @@ bool DemoSession::Finish(bool print) const {
     if (print) {
         _report.Print();
     }
-    return _options.report.empty() || _report.Write(_options.report);
+    std::string error;
+    if (_options.report.empty() || _report.Write(_options.report, error)) {
+        return true;
+    }
+    std::fprintf(stderr, "gridmill: cannot write the report %s\n", error.c_str());
+    return false;
 }
 
 } // namespace app

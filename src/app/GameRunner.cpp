@@ -6,6 +6,7 @@
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -75,6 +76,28 @@ void UseScreenSize(engine::World& world, const Options& options) {
         {static_cast<float>(options.size->width), static_cast<float>(options.size->height)});
 }
 
+// Output files are checked before the run, so a missing folder or a refused file stops it at once rather
+// than after the whole run.
+bool OutputsCanBeWritten(const Options& options) {
+    for (const auto& [what, path] :
+         {std::pair{"screenshot", &options.screenshot}, {"report", &options.report}}) {
+        std::string error;
+        if (!path->empty() && !engine::CanWriteFile(*path, error)) {
+            std::fprintf(stderr, "gridmill: cannot write the %s %s\n", what, error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says so on stderr when an output could not be written whole; passes `ok` on.
+bool Written(const char* what, bool ok, const std::string& error) {
+    if (!ok) {
+        std::fprintf(stderr, "gridmill: cannot write the %s %s\n", what, error.c_str());
+    }
+    return ok;
+}
+
 int RunHeadless(const Options& options) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::World world;
@@ -104,11 +127,12 @@ int RunHeadless(const Options& options) {
     }
     SaveRecordAtQuit();
     bool written = session.Finish(true);
-    if (!options.screenshot.empty() &&
-        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
-        return 1;
-    }
-    return written ? 0 : 1;
+    std::string error;
+    bool shot =
+        options.screenshot.empty() ||
+        Written("screenshot", world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot, error),
+                error);
+    return written && shot ? 0 : 1;
 }
 
 // Where there is no display the window path would open nothing: the headless demo plays instead, on a save
@@ -153,7 +177,7 @@ bool AssetsFitToPlay() {
 int RunGame(const Options& options) {
     engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     ConfigurePaths(options);
-    if (!AssetsFitToPlay()) {
+    if (!OutputsCanBeWritten(options) || !AssetsFitToPlay()) {
         return 1;
     }
     engine::Random::Seed(options.seed);

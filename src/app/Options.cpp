@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace app {
 
@@ -54,6 +55,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         auto value = [&]() -> const char* {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
+                return nullptr;
+            }
+            // "--report --headless" forgot the file name; taking the next option as one would hide that.
+            if (std::string_view(argv[i + 1]).starts_with("--")) {
+                error = arg + " needs a value, got the option \"" + argv[i + 1] + "\"";
                 return nullptr;
             }
             return argv[++i];
@@ -121,6 +127,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" || arg == "--report") {
             const char* v = value();
             if (!v) {
+                return std::nullopt;
+            }
+            // An empty folder or file name would quietly mean the default (for --data-dir the player's
+            // real save).
+            if (*v == '\0') {
+                error = arg + " needs a non-empty value";
                 return std::nullopt;
             }
             std::string& target = arg == "--data-dir"     ? o.dataDir

@@ -1,12 +1,11 @@
 #include "app/RunReport.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/FileOutput.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -66,14 +65,8 @@ void RunReport::Print() const {
     std::printf("%s\n", ToJson().c_str());
 }
 
-bool RunReport::Write(const std::string& file) const {
-    std::ofstream out(file, std::ios::binary);
-    out << ToJson() << "\n";
-    if (!out) {
-        engine::Log::Error("cannot write the report to " + file);
-        return false;
-    }
-    return true;
+bool RunReport::Write(const std::string& file, std::string& error) const {
+    return engine::WriteWholeFile(file, ToJson() + "\n", error);
 }
 
 } // namespace app

@@ -14,7 +14,8 @@ public:
     int MissionsCompleted() const { return _missionsCompleted; }
     void CountRunFinished() { ++_runsFinished; }
     void Print() const;
-    bool Write(const std::string& file) const;
+    // False, with the file and the reason in `error`, when the report could not be written whole.
+    bool Write(const std::string& file, std::string& error) const;
     std::string ToJson() const;
 
 private:

@@ -171,7 +171,8 @@ int RunWindow(const Options& options) {
         result = 1;
     }
     if (!options.screenshot.empty() &&
-        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot, error)) {
+        std::fprintf(stderr, "gridmill: cannot write the screenshot %s\n", error.c_str());
         result = 1;
     }
     return result;

@@ -4,9 +4,39 @@
 #include "app/Options.h"
 #include "game/boot/AssetCheck.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
+
+namespace {
+
+// The run's lines and its report also go to standard output; output the system refuses (a full disk)
+// fails the run instead of vanishing.
+int CheckedStandardOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "gridmill: cannot write the standard output: %s\n", std::strerror(errno));
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+int Run(const app::Options& options) {
+    if (options.checkAssets) {
+        return app::RunAssetCheck(options);
+    }
+    try {
+        return app::RunGame(options);
+    } catch (const std::exception& e) {
+        // Content the game needs and cannot find (a table row, a template) ends it with its name, not a
+        // crash.
+        std::fprintf(stderr, "gridmill: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,15 +49,5 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText());
         return 0;
     }
-    if (options->checkAssets) {
-        return app::RunAssetCheck(*options);
-    }
-    try {
-        return app::RunGame(*options);
-    } catch (const std::exception& e) {
-        // Content the game needs and cannot find (a table row, a template) ends it with its name, not a
-        // crash.
-        std::fprintf(stderr, "gridmill: %s\n", e.what());
-        return 1;
-    }
+    return CheckedStandardOutput(Run(*options));
 }

@@ -2,22 +2,23 @@
 // problem, and the game either stops at once with one "gridmill:" line naming the file and the fault, or
 // plays on without a harmless part. Never a signal, an abort or a hang.
 
+#include "support/RunExecutable.h"
 #include "support/TempDir.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using testing_support::Outcome;
+using testing_support::ReadWholeFile;
+using testing_support::RunGridmill;
 using testing_support::TempDir;
 
 // A copy of the built assets made of links, so each case replaces only the files it damages.
@@ -33,13 +34,6 @@ void MirrorAssets(const fs::path& to) {
     }
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // Replaces a linked file with a real one holding `bytes`.
 void Put(const fs::path& file, const std::string& bytes) {
     fs::remove(file);
@@ -47,7 +41,7 @@ void Put(const fs::path& file, const std::string& bytes) {
 }
 
 void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
-    Json json = Json::parse(ReadFile(file));
+    Json json = Json::parse(ReadWholeFile(file));
     edit(json);
     Put(file, json.dump());
 }
@@ -76,37 +70,6 @@ std::string HugePngHeader(uint32_t side) {
     return png;
 }
 
-struct Outcome {
-    int status = -1;
-    bool signalled = false;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunGridmill(const std::string& arguments, const fs::path& scratch) {
-    std::string command = std::string("timeout -s KILL 120 ") + GRIDMILL_EXECUTABLE + " " + arguments + " >" +
-                          (scratch / "out").string() + " 2>" + (scratch / "err").string();
-    int raw = std::system(command.c_str());
-    Outcome o;
-    // timeout reports a killed child as 128 + the signal; the shell reports a signalled child the same way.
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.signalled = !WIFEXITED(raw) || o.status >= 128;
-    o.out = ReadFile(scratch / "out");
-    o.err = ReadFile(scratch / "err");
-    return o;
-}
-
-std::vector<std::string> GridmillLines(const std::string& err) {
-    std::vector<std::string> lines;
-    std::istringstream in(err);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("gridmill:")) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> damage;
@@ -125,7 +88,7 @@ std::vector<DamageCase> Cases() {
     };
     auto remove = [](const char* file) { return [file](const fs::path& a) { fs::remove(a / file); }; };
     auto truncate = [](const char* file, size_t keep) {
-        return [file, keep](const fs::path& a) { Put(a / file, ReadFile(a / file).substr(0, keep)); };
+        return [file, keep](const fs::path& a) { Put(a / file, ReadWholeFile(a / file).substr(0, keep)); };
     };
     return {
         {"a missing picture", remove("Pic/1.png"), "Pic/1"},
@@ -189,14 +152,16 @@ TEST(DamagedAssetsTest, CheckAssetsNamesTheProblemAndTheGameStopsWithItsLineOrPl
                                        " --assets " + assets.string(),
                                    dir.Path());
         EXPECT_FALSE(game.signalled) << game.err;
-        std::vector<std::string> lines = GridmillLines(game.err);
+        std::vector<std::string> lines = game.GridmillLines();
         if (c.harmless) {
             EXPECT_EQ(game.status, 0) << game.err;
             EXPECT_TRUE(lines.empty()) << game.err;
         } else {
             EXPECT_EQ(game.status, 1) << game.err;
-            ASSERT_EQ(lines.size(), 1u) << game.err;
-            EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+            EXPECT_EQ(lines.size(), 1u) << game.err;
+            for (const std::string& line : lines) {
+                EXPECT_NE(line.find(c.named), std::string::npos) << line;
+            }
         }
     }
 }

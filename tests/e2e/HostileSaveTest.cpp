@@ -12,6 +12,7 @@
 #include "game/config/RequiredRows.h"
 #include "game/boot/GameSetup.h"
 #include "game/data/DataManager.h"
+#include "game/gameplay/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -226,6 +227,24 @@ TEST(HostileSaveTest, AnySaveFileStartsTheGameAndLeavesADocumentItCanReadBack) {
         }
         ExpectPlayableAndSavesReadably(game.Data.Path());
     }
+}
+
+TEST(HostileSaveTest, CountersAtTheLargestValueStayThereThroughTheEndOfARunAndOfAMission) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    StartedGame game(R"({"FirstTime":false,"GameTime":2147483647,"Mission":2147483647})");
+    ASSERT_TRUE(game.Loaded);
+    BagDataCenter& record = game::DataManager::I().DataCenter;
+    game::GameManager::I().PlayTime = Largest;
+    game::UIManager::Notif(game::UIName::FinishView, game::UIinfo::OpenView, 5.0f);
+    EXPECT_EQ(record.GameTime, Largest);
+    EXPECT_EQ(game::GameManager::I().PlayTime, Largest);
+    game::UIManager::Notif(game::UIName::LevelFinishView, game::UIinfo::OpenView);
+    for (int i = 0; i < 180; ++i) {
+        game.World.RunHeadlessFrame();
+    }
+    EXPECT_EQ(record.Mission, Largest) << "the mission was completed and counted";
+    EXPECT_EQ(record.GameTime, Largest);
+    ExpectPlayableAndSavesReadably(game.Data.Path());
 }
 
 // A valid document, changed at random: bytes replaced, numbers swapped for awkward ones, slices cut out or

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <limits>
 #include <system_error>
@@ -57,6 +59,27 @@ int CreateTemporary(const std::filesystem::path& directory, const std::string& i
     return -1;
 }
 
+// A save cut off by a killed process leaves its temporary file. Once that process is gone, nobody will
+// finish or rename it; removing it keeps the folder from filling up. Files of live writers stay.
+void RemoveOrphanedTemporaries(const std::filesystem::path& directory, const std::string& id) {
+    const std::string prefix = "." + id + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
+            continue;
+        }
+        std::string writer = name.substr(prefix.size(), name.find('-', prefix.size()) - prefix.size());
+        char* end = nullptr;
+        long pid = std::strtol(writer.c_str(), &end, 10);
+        bool orphaned = !writer.empty() && *end == '\0' && pid > 0 && pid != ::getpid() &&
+                        ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (orphaned) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
 // Makes the rename itself durable.
 void SyncDirectory(const std::filesystem::path& directory) {
     int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -108,6 +131,7 @@ bool SaveStore::Write(const std::string& id, std::string_view bytes) const {
     }
     SyncDirectory(_directory);
     NotifyWritten();
+    RemoveOrphanedTemporaries(_directory, id);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Texture.h"
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -59,8 +60,22 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 bool Texture::SavePng(const std::string& file) const {
+    std::string error;
+    return SavePng(file, error);
+}
+
+bool Texture::SavePng(const std::string& file, std::string& error) const {
     stbi_flip_vertically_on_write(1);
-    return stbi_write_png(file.c_str(), _width, _height, 4, _rgba.data(), _width * 4) != 0;
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, _width, _height, 4, _rgba.data(), _width * 4)) {
+        error = file + ": the picture cannot be encoded";
+        return false;
+    }
+    // Written by us rather than by stb, whose file writer does not check its writes.
+    return WriteWholeFile(file, png, error);
 }
 
 } // namespace engine

@@ -30,6 +30,8 @@ public:
     // Raised on every change, so a renderer knows when to upload again.
     uint32_t Version() const { return _version; }
     bool SavePng(const std::string& file) const;
+    // The same; `error` names the file and the reason when it could not be written whole.
+    bool SavePng(const std::string& file, std::string& error) const;
 
 private:
     int _width, _height;

@@ -161,16 +161,21 @@ void RenderSystem::Present() {
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& file) {
-    std::shared_ptr<Texture> frame = _backend->ReadLastFrame();
-    if (!frame) {
-        Log::Error("Screenshot: no rendered frame to save to " + file);
-        return false;
-    }
-    if (!frame->SavePng(file)) {
-        Log::Error("Screenshot: cannot write " + file);
+    std::string error;
+    if (!SaveScreenshot(file, error)) {
+        Log::Error("Screenshot: " + error);
         return false;
     }
     return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& file, std::string& error) {
+    std::shared_ptr<Texture> frame = _backend->ReadLastFrame();
+    if (!frame) {
+        error = "no rendered frame to save to " + file;
+        return false;
+    }
+    return frame->SavePng(file, error);
 }
 
 } // namespace engine

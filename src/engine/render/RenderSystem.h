@@ -42,6 +42,8 @@ public:
     const RenderStats& Stats() const { return _stats; }
     // Writes the last frame presented to a PNG; false (and a log line) when the back end has no pixels.
     bool SaveScreenshot(const std::string& file);
+    // The same, with the reason in `error` instead of the log.
+    bool SaveScreenshot(const std::string& file, std::string& error);
 
     // The first enabled camera on an active object.
     Camera* MainCamera() const;

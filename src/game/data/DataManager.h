@@ -14,7 +14,8 @@ public:
     // The player record; every part of the game reads and changes this one object in place.
     BagDataCenter DataCenter;
 
-    // Loads the stored record, or keeps the first-run one when nothing usable is stored.
+    // Loads the stored record, or keeps the first-run one when nothing usable is stored, and brings values
+    // the tables do not serve back into range.
     void Init() override;
     // The bought level of an upgrade; 0 when never bought.
     int GetLevel(UpgradeType upgradeType) const;
@@ -33,7 +34,8 @@ public:
 
 private:
     // A new record of type T, read over from the save store's entry named after T when there is one. A
-    // document that cannot be read is logged and gives the new record.
+    // document that cannot be read (damaged, of the wrong kind, over 64 KiB) is logged, moved aside under a
+    // new name and gives the new record.
     template <class T>
     static T LoadSingleData();
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/RequiredRows.h"
+#include "game/core/ContentError.h"
 #include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
@@ -266,7 +267,9 @@ void GameView::RefreshSkins() {
     int i = 0;
     for (engine::Transform* child = point.FirstChild(); child && i < config.SkinCount();
          child = child->NextSibling(), ++i) {
-        child->GetGameObject().GetComponent<game::GameSkinItem>()->Init(config.GetSkinByIndex(i));
+        Required(child->GetGameObject().GetComponent<game::GameSkinItem>(),
+                 "the GameSkinItem of a skin list entry")
+            .Init(config.GetSkinByIndex(i));
     }
 }
 

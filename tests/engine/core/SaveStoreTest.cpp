@@ -74,6 +74,26 @@ TEST(SaveStoreTemporaryTest, TwoProcessesSavingIntoOneFolderEachLeaveAWholeDocum
         << "no temporary file left";
 }
 
+TEST(SaveStoreTemporaryTest, ASaveRemovesTemporaryFilesOfWritersThatAreGoneAndKeepsTheOthers) {
+    TempDir dir;
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string orphan = ".Record." + std::to_string(gone) + "-3.tmp";
+    const std::string live = ".Record." + std::to_string(::getppid()) + "-0.tmp";
+    const std::string other = ".Other." + std::to_string(gone) + "-0.tmp";
+    for (const std::string& name : {orphan, live, other}) {
+        dir.Write(name, "part of a save");
+    }
+    ASSERT_TRUE(SaveStore(dir.Path()).Write("Record", "whole"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / orphan));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / live)) << "its writer may still rename it";
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / other)) << "another record's file";
+}
+
 TEST(SaveStoreTemporaryTest, AFailedSaveSaysWhy) {
     TempDir dir;
     // A folder that cannot exist: its parent is a file.
