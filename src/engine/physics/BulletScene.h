@@ -57,6 +57,7 @@ private:
     Request& RequestFor(btCollisionObject& object);
     void AddToWorld(btCollisionObject& object, int group, int mask);
     void SweepPairs(const std::vector<Request*>& touched);
+    void MoveStill(btCollisionObject& object);
 
     class BatchPairCache;
     PlanarBoxAlgorithm::CreateFunc _planarBoxes;
