@@ -83,11 +83,15 @@ BulletScene::~BulletScene() {
 }
 
 BulletScene::Request& BulletScene::RequestFor(btCollisionObject& object) {
-    auto [it, added] = _requestIndex.try_emplace(&object, _requests.size());
-    if (added) {
-        _requests.emplace_back().object = &object;
+    const int index = object.getUserIndex3();
+    if (index >= 0 && static_cast<size_t>(index) < _requests.size() &&
+        _requests[static_cast<size_t>(index)].object == &object) {
+        return _requests[static_cast<size_t>(index)];
     }
-    return _requests[it->second];
+    object.setUserIndex3(static_cast<int>(_requests.size()));
+    Request& r = _requests.emplace_back();
+    r.object = &object;
+    return r;
 }
 
 void BulletScene::QueueAdd(btCollisionObject& object, int group, int mask) {
@@ -184,8 +188,10 @@ void BulletScene::Flush() {
         _dynamics->removeCollisionObject(object);
     }
     _pairCache->SkipProxyScans = false;
+    for (Request& r : _requests) {
+        r.object->setUserIndex3(-1);
+    }
     _requests.clear();
-    _requestIndex.clear();
     _keep.clear();
 }
 
@@ -237,8 +243,8 @@ void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
             auto it = std::lower_bound(entries.begin(), entries.end(), Entry{proxy, 0});
             return it != entries.end() && it->proxy == proxy ? it->flags : 0;
         }
-        auto it = _requestIndex.find(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return it == _requestIndex.end() ? 0 : _requests[it->second].flags;
+        const int index = static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex3();
+        return index >= 0 ? _requests[static_cast<size_t>(index)].flags : 0;
     };
 
     // One walk over every pair: pairs of leaving objects go, pairs of reshaped ones lose their cached
