@@ -8,6 +8,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -195,6 +196,26 @@ bool WritesDirectly(const btPersistentManifold& manifold, const btCollisionObjec
            !gContactStartedCallback && !gContactEndedCallback;
 }
 
+// The old point that a new one continues: the nearest on A within the breaking distance not yet taken
+// (and now taken), or -1.
+int NearestKept(const btManifoldPoint* kept, int keptCount, const FlatContact& c,
+                const btCollisionObject& object0, btScalar reach, unsigned& taken) {
+    const btVector3 localA = object0.getWorldTransform().invXform(c.pointOnB + c.normalOnB * c.depth);
+    int nearest = -1;
+    btScalar nearestSquared = reach * reach;
+    for (int k = 0; k < keptCount; ++k) {
+        const btScalar squared = (kept[k].m_localPointA - localA).length2();
+        if (!(taken & (1u << k)) && squared < nearestSquared) {
+            nearest = k;
+            nearestSquared = squared;
+        }
+    }
+    if (nearest >= 0) {
+        taken |= 1u << nearest;
+    }
+    return nearest;
+}
+
 // The manifold afterwards holds this step's points, each keeping the impulses and age of the old point it
 // continues (the nearest on A within the breaking distance), and the old points that none continues while
 // they stay within the breaking distance, as Bullet's own add-and-refresh would leave them, at a fraction
@@ -216,6 +237,14 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
     const btScalar restitution = gCalculateCombinedRestitutionCallback(&object0, &object1);
     const btScalar rolling = gCalculateCombinedRollingFrictionCallback(&object0, &object1);
     const btScalar spinning = gCalculateCombinedSpinningFrictionCallback(&object0, &object1);
+    int continues[2] = {-1, -1};
+    for (int i = 0; i < count; ++i) {
+        continues[i] = NearestKept(kept, keptCount, fresh[i], object0, reach, taken);
+    }
+    // Old points that no new one continues stay, and are then refreshed as Bullet does, which counts this
+    // step in every point's age; without them the new points count it themselves.
+    const bool anyLeft = std::popcount(taken) < keptCount;
+    const int age = anyLeft ? 0 : 1;
     manifold.clearManifold();
     for (int i = 0; i < count; ++i) {
         const FlatContact& c = fresh[i];
@@ -229,27 +258,20 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
         point.m_combinedRollingFriction = rolling;
         point.m_combinedSpinningFriction = spinning;
         btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
-        int nearest = -1;
-        btScalar nearestSquared = reach * reach;
-        for (int k = 0; k < keptCount; ++k) {
-            const btScalar squared = (kept[k].m_localPointA - point.m_localPointA).length2();
-            if (!(taken & (1u << k)) && squared < nearestSquared) {
-                nearest = k;
-                nearestSquared = squared;
-            }
-        }
-        // The refresh below counts this step, as Bullet's does.
-        point.m_lifeTime = 0;
+        const int nearest = continues[i];
+        point.m_lifeTime = age;
         if (nearest >= 0) {
             const btManifoldPoint& old = kept[nearest];
-            taken |= 1u << nearest;
             point.m_appliedImpulse = old.m_appliedImpulse;
             point.m_prevRHS = old.m_prevRHS;
             point.m_appliedImpulseLateral1 = old.m_appliedImpulseLateral1;
             point.m_appliedImpulseLateral2 = old.m_appliedImpulseLateral2;
-            point.m_lifeTime = old.m_lifeTime;
+            point.m_lifeTime = old.m_lifeTime + age;
         }
         manifold.addManifoldPoint(point);
+    }
+    if (!anyLeft) {
+        return;
     }
     for (int k = 0; k < keptCount && manifold.getNumContacts() < MANIFOLD_CACHE_SIZE; ++k) {
         if (!(taken & (1u << k))) {
