@@ -4,7 +4,7 @@
 // picture's foot, across the floor from wall to wall, the picture drawn from a fixed seed. The floor is the
 // level's slide towards the gold; the gold trigger is switched off so the pile stays whole (in play its cubes
 // would turn into gold) and comes to rest against the right wall. "Settled" lets the pile fall asleep (600
-// steps, then on until every cube sleeps, 1,500 at most); "awake" wakes every cut cube before each step, as
+// steps, then on until every cube sleeps, 2,500 at most); "awake" wakes every cut cube before each step, as
 // play does while fresh cubes keep landing.
 //
 // The BareBullet rows run the same bodies (every collider of the level, posed as in the game) in a bare
@@ -43,7 +43,7 @@ using namespace engine;
 constexpr float Step = 0.02f;
 constexpr int SettleSteps = 600;
 // A settled pile is stepped on until every cube sleeps, but no longer than this.
-constexpr int LongestSettle = 1500;
+constexpr int LongestSettle = 2500;
 // The picture's turns and shades are drawn from the engine's generator: the same seed, the same pile.
 constexpr uint32_t PictureSeed = 1;
 constexpr int MeasuredSteps = 200;

@@ -1,6 +1,10 @@
 #include "app/RunReport.h"
 
 #include "engine/core/FileOutput.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 
@@ -21,9 +25,23 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(index, values.size() - 1)];
 }
 
+nlohmann::json Spread(const std::vector<double>& values) {
+    return {{"median", Percentile(values, 0.5)}, {"p95", Percentile(values, 0.95)}};
+}
+
 } // namespace
 
 void RunReport::Sample() {
+    if (engine::World::HasCurrent()) {
+        engine::World& world = engine::World::Current();
+        if (auto* physics = world.FindSystem<engine::PhysicsWorld>()) {
+            _physicsMs.push_back(physics->FrameMilliseconds());
+        }
+        if (auto* render = world.FindSystem<engine::RenderSystem>()) {
+            _renderMs.push_back(render->PresentMilliseconds());
+            _drawCalls.push_back(render->Stats().DrawCalls);
+        }
+    }
     if (game::DataManager* data = game::DataManager::Registered()) {
         int mission = data->DataCenter.Mission;
         if (_startMission < 0) {
@@ -58,6 +76,9 @@ std::string RunReport::ToJson() const {
     j["frame_ms"] = {{"median", Percentile(_frameMs, 0.5)},
                      {"p95", Percentile(_frameMs, 0.95)},
                      {"max", _frameMs.empty() ? 0.0 : *std::max_element(_frameMs.begin(), _frameMs.end())}};
+    j["physics_ms"] = Spread(_physicsMs);
+    j["render_ms"] = Spread(_renderMs);
+    j["draw_calls"] = Spread(_drawCalls);
     return j.dump();
 }
 

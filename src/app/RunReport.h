@@ -9,7 +9,7 @@ namespace app {
 class RunReport {
 public:
     void AddFrame(double milliseconds) { _frameMs.push_back(milliseconds); }
-    // Reads the game's counters after a frame.
+    // Reads the game's counters, and the physics and render figures of the frame, after a frame.
     void Sample();
     int MissionsCompleted() const { return _missionsCompleted; }
     void CountRunFinished() { ++_runsFinished; }
@@ -20,6 +20,9 @@ public:
 
 private:
     std::vector<double> _frameMs;
+    std::vector<double> _physicsMs;
+    std::vector<double> _renderMs;
+    std::vector<double> _drawCalls;
     int _startMission = -1;
     int _missionsCompleted = 0;
     int _finalMission = 0;

@@ -19,6 +19,10 @@ constexpr int ContactPoolSize = 8192;
 constexpr int SolverIterations = 6;
 // Overlaps deeper than this are undone by moving the bodies apart rather than by pushing them.
 constexpr btScalar SplitImpulseDepth = btScalar(-0.2);
+// How much larger than its bounds a moved still object's broadphase entry is made, as a share of its
+// bounds' smallest side: enough for a picture's cube to take a new depth (up to 0.3) and turn (up to 8
+// degrees about y) without leaving its entry.
+constexpr btScalar StillSlack = btScalar(0.4);
 // The solver stops early once no contact changes a velocity by more than about a millimetre per second.
 constexpr btScalar SolverResidual = btScalar(1e-6);
 
@@ -79,11 +83,15 @@ BulletScene::~BulletScene() {
 }
 
 BulletScene::Request& BulletScene::RequestFor(btCollisionObject& object) {
-    auto [it, added] = _requestIndex.try_emplace(&object, _requests.size());
-    if (added) {
-        _requests.emplace_back().object = &object;
+    const int index = object.getUserIndex3();
+    if (index >= 0 && static_cast<size_t>(index) < _requests.size() &&
+        _requests[static_cast<size_t>(index)].object == &object) {
+        return _requests[static_cast<size_t>(index)];
     }
-    return _requests[it->second];
+    object.setUserIndex3(static_cast<int>(_requests.size()));
+    Request& r = _requests.emplace_back();
+    r.object = &object;
+    return r;
 }
 
 void BulletScene::QueueAdd(btCollisionObject& object, int group, int mask) {
@@ -159,7 +167,7 @@ void BulletScene::Flush() {
             continue;
         }
         if (proxy && (r.flags & Moved)) {
-            _dynamics->updateSingleAabb(&object);
+            btRigidBody::upcast(&object) ? _dynamics->updateSingleAabb(&object) : MoveStill(object);
         }
         if (proxy) {
             touched.push_back(&r);
@@ -180,9 +188,34 @@ void BulletScene::Flush() {
         _dynamics->removeCollisionObject(object);
     }
     _pairCache->SkipProxyScans = false;
+    for (Request& r : _requests) {
+        r.object->setUserIndex3(-1);
+    }
     _requests.clear();
-    _requestIndex.clear();
     _keep.clear();
+}
+
+// A still object moved by hand keeps its broadphase entry while its bounds stay inside it; when they leave
+// it, the entry is made that much larger than the bounds. A picture rebuilt in place (every cube at a new
+// depth and turn, within a fraction of its size) then costs the broadphase nothing, where updating 6,400
+// entries, each tested against both of the broadphase's trees, made the frame after a rebuild take
+// several milliseconds.
+void BulletScene::MoveStill(btCollisionObject& object) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= margin;
+    max += margin;
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    if (TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, min, max) && min.x() >= proxy.m_aabbMin.x() &&
+        min.y() >= proxy.m_aabbMin.y() && min.z() >= proxy.m_aabbMin.z() && max.x() <= proxy.m_aabbMax.x() &&
+        max.y() <= proxy.m_aabbMax.y() && max.z() <= proxy.m_aabbMax.z()) {
+        return;
+    }
+    const btVector3 size = max - min;
+    const btScalar slack = StillSlack * std::min({size.x(), size.y(), size.z()});
+    _broadphase->setAabb(&proxy, min - btVector3(slack, slack, slack), max + btVector3(slack, slack, slack),
+                         _dispatcher.get());
 }
 
 void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
@@ -194,25 +227,34 @@ void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
         unsigned flags;
         bool operator<(const Entry& o) const { return proxy < o.proxy; }
     };
+    // A few changed objects among many pairs are looked up in a sorted list; many (a picture rebuilt)
+    // among few pairs in the requests' own index, which needs no sorting.
     std::vector<Entry> entries;
-    entries.reserve(touched.size());
-    for (Request* r : touched) {
-        entries.push_back({r->object->getBroadphaseHandle(), r->flags});
+    const bool sorted = touched.size() < static_cast<size_t>(_pairCache->getNumOverlappingPairs());
+    if (sorted) {
+        entries.reserve(touched.size());
+        for (Request* r : touched) {
+            entries.push_back({r->object->getBroadphaseHandle(), r->flags});
+        }
+        std::sort(entries.begin(), entries.end());
     }
-    std::sort(entries.begin(), entries.end());
+    auto flagsOf = [&](btBroadphaseProxy* proxy) -> unsigned {
+        if (sorted) {
+            auto it = std::lower_bound(entries.begin(), entries.end(), Entry{proxy, 0});
+            return it != entries.end() && it->proxy == proxy ? it->flags : 0;
+        }
+        const int index = static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex3();
+        return index >= 0 ? _requests[static_cast<size_t>(index)].flags : 0;
+    };
 
     // One walk over every pair: pairs of leaving objects go, pairs of reshaped ones lose their cached
     // algorithm, and whatever touched a changed object wakes up (a cube resting on a cut cube must fall).
     struct Sweep : btOverlapCallback {
-        const std::vector<Entry>& entries;
+        decltype(flagsOf)& FlagsOf;
         btOverlappingPairCache& cache;
         btDispatcher& dispatcher;
-        Sweep(const std::vector<Entry>& e, btOverlappingPairCache& c, btDispatcher& d)
-            : entries(e), cache(c), dispatcher(d) {}
-        unsigned FlagsOf(btBroadphaseProxy* proxy) const {
-            auto it = std::lower_bound(entries.begin(), entries.end(), Entry{proxy, 0});
-            return it != entries.end() && it->proxy == proxy ? it->flags : 0;
-        }
+        Sweep(decltype(flagsOf)& f, btOverlappingPairCache& c, btDispatcher& d)
+            : FlagsOf(f), cache(c), dispatcher(d) {}
         bool processOverlap(btBroadphasePair& pair) override {
             unsigned f0 = FlagsOf(pair.m_pProxy0);
             unsigned f1 = FlagsOf(pair.m_pProxy1);
@@ -234,7 +276,7 @@ void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
             return false;
         }
     };
-    Sweep sweep(entries, *_pairCache, *_dispatcher);
+    Sweep sweep(flagsOf, *_pairCache, *_dispatcher);
     _pairCache->processAllOverlappingPairs(&sweep, _dispatcher.get());
 }
 

@@ -12,7 +12,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -54,9 +53,12 @@ private:
         int mask = 0;
         std::unique_ptr<btCollisionObject> owned;
     };
+    // The object's request, made on first use; its place in _requests is kept in the object's third user
+    // index until the flush.
     Request& RequestFor(btCollisionObject& object);
     void AddToWorld(btCollisionObject& object, int group, int mask);
     void SweepPairs(const std::vector<Request*>& touched);
+    void MoveStill(btCollisionObject& object);
 
     class BatchPairCache;
     PlanarBoxAlgorithm::CreateFunc _planarBoxes;
@@ -68,7 +70,6 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
 
     std::vector<Request> _requests;
-    std::unordered_map<btCollisionObject*, size_t> _requestIndex;
     std::vector<std::shared_ptr<btCollisionShape>> _keep;
 };
 

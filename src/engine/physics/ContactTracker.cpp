@@ -95,6 +95,11 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
+    if (_current.empty()) {
+        // No pairs to end: who left or changed does not matter (a picture rebuilt in the menu).
+        _left.clear();
+        _rebound.clear();
+    }
     std::sort(_left.begin(), _left.end());
     std::sort(_rebound.begin(), _rebound.end());
     // Pairs of colliders that left end silently; the rest are the previous step's contacts.

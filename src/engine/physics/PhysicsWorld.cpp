@@ -9,6 +9,7 @@
 #include "engine/physics/ShapeCache.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -158,6 +159,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) {
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
     if (dt != _dt) {
         _dt = dt;
         for (Rigidbody* body : _bodies) {
@@ -180,6 +182,8 @@ void PhysicsWorld::FixedStep(float dt) {
     _scene->Step(dt);
     ReadBack();
     _contacts->Collect(_scene->Dispatcher(), _stepCount);
+    // The contact events are the game's time, not the physics'.
+    _frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     _contacts->Dispatch();
 }
 

@@ -35,7 +35,10 @@ public:
     int SolverIterations() const;
     void SetSolverIterations(int iterations);
 
+    void EarlyFrame() override { _frameMs = 0; }
     void FixedStep(float dt) override;
+    // Wall-clock time of this frame's fixed steps so far.
+    double FrameMilliseconds() const { return _frameMs; }
     // Hands queued additions, removals and moves to Bullet now; FixedStep starts with this.
     void Flush();
 
@@ -85,6 +88,7 @@ private:
     int _staticColliders = 0;
     uint64_t _nextSerial = 1;
     int _stepCount = 0;
+    double _frameMs = 0;
     std::unique_ptr<ShapeCache> _shapes;
     std::unique_ptr<BulletScene> _scene;
     std::unique_ptr<ContactTracker> _contacts;

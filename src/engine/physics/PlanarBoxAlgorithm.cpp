@@ -8,6 +8,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -44,9 +45,10 @@ Rect ToRect(const btBoxShape& box, const btTransform& pose) {
             o.z() + h.z()};
 }
 
-// True when the object's local z axis is the world's: it is turned about z alone.
-bool TurnedAboutZOnly(const btCollisionObject& object) {
-    return object.getWorldTransform().getBasis()[2][2] > btScalar(1) - btScalar(1e-6);
+// True when the box's local z axis is the world's: it is turned about z alone. The pose is the box's own,
+// which for a part of a compound shape is not its object's.
+bool TurnedAboutZOnly(const btTransform& pose) {
+    return pose.getBasis()[2][2] > btScalar(1) - btScalar(1e-6);
 }
 
 // True when the object can move only in the x-y plane and turn only about z, or never moves.
@@ -194,33 +196,40 @@ bool WritesDirectly(const btPersistentManifold& manifold, const btCollisionObjec
            !gContactStartedCallback && !gContactEndedCallback;
 }
 
-// The manifold afterwards holds exactly this step's points, each keeping the impulses and age of the old
-// point it continues (the nearest on A within the breaking distance), as Bullet's own add-and-refresh would
-// leave them for two boxes that report every point of their contact each step, at a fraction of the cost.
+// The old point that a new one continues: the nearest on A within the breaking distance not yet taken
+// (and now taken), or -1.
+int NearestKept(const btManifoldPoint* kept, int keptCount, const FlatContact& c,
+                const btCollisionObject& object0, btScalar reach, unsigned& taken) {
+    const btVector3 localA = object0.getWorldTransform().invXform(c.pointOnB + c.normalOnB * c.depth);
+    int nearest = -1;
+    btScalar nearestSquared = reach * reach;
+    for (int k = 0; k < keptCount; ++k) {
+        const btScalar squared = (kept[k].m_localPointA - localA).length2();
+        if (!(taken & (1u << k)) && squared < nearestSquared) {
+            nearest = k;
+            nearestSquared = squared;
+        }
+    }
+    if (nearest >= 0) {
+        taken |= 1u << nearest;
+    }
+    return nearest;
+}
+
+// The manifold afterwards holds this step's points, each keeping the impulses and age of the old point it
+// continues (the nearest on A within the breaking distance), and the old points that none continues while
+// they stay within the breaking distance, as Bullet's own add-and-refresh would leave them, at a fraction
+// of the cost.
 void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& object0,
                    const btCollisionObject& object1, const FlatContact* fresh, int count) {
-    // The old points' impulses and ages, field by field: a copied struct with a flag in it went through
-    // overlapping stores and loads that the processor could not forward.
-    struct Kept {
-        btVector3 localA;
-        btScalar applied, previousRhs, lateral1, lateral2;
-        int lifeTime;
-    };
-    Kept kept[MANIFOLD_CACHE_SIZE];
     const int keptCount = manifold.getNumContacts();
     if (keptCount == 0 && count == 0) {
         // Apart before and after: most pairs of a pile's neighbours, every step.
         return;
     }
+    btManifoldPoint kept[MANIFOLD_CACHE_SIZE];
     for (int i = 0; i < keptCount; ++i) {
-        const btManifoldPoint& old = manifold.getContactPoint(i);
-        Kept& k = kept[i];
-        k.localA = old.m_localPointA;
-        k.applied = old.m_appliedImpulse;
-        k.previousRhs = old.m_prevRHS;
-        k.lateral1 = old.m_appliedImpulseLateral1;
-        k.lateral2 = old.m_appliedImpulseLateral2;
-        k.lifeTime = old.m_lifeTime;
+        kept[i] = manifold.getContactPoint(i);
     }
     unsigned taken = 0;
     const btScalar reach = manifold.getContactBreakingThreshold();
@@ -228,6 +237,14 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
     const btScalar restitution = gCalculateCombinedRestitutionCallback(&object0, &object1);
     const btScalar rolling = gCalculateCombinedRollingFrictionCallback(&object0, &object1);
     const btScalar spinning = gCalculateCombinedSpinningFrictionCallback(&object0, &object1);
+    int continues[2] = {-1, -1};
+    for (int i = 0; i < count; ++i) {
+        continues[i] = NearestKept(kept, keptCount, fresh[i], object0, reach, taken);
+    }
+    // Old points that no new one continues stay, and are then refreshed as Bullet does, which counts this
+    // step in every point's age; without them the new points count it themselves.
+    const bool anyLeft = std::popcount(taken) < keptCount;
+    const int age = anyLeft ? 0 : 1;
     manifold.clearManifold();
     for (int i = 0; i < count; ++i) {
         const FlatContact& c = fresh[i];
@@ -241,27 +258,27 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
         point.m_combinedRollingFriction = rolling;
         point.m_combinedSpinningFriction = spinning;
         btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
-        int nearest = -1;
-        btScalar nearestSquared = reach * reach;
-        for (int k = 0; k < keptCount; ++k) {
-            const btScalar squared = (kept[k].localA - point.m_localPointA).length2();
-            if (!(taken & (1u << k)) && squared < nearestSquared) {
-                nearest = k;
-                nearestSquared = squared;
-            }
-        }
-        point.m_lifeTime = 1;
+        const int nearest = continues[i];
+        point.m_lifeTime = age;
         if (nearest >= 0) {
-            Kept& k = kept[nearest];
-            taken |= 1u << nearest;
-            point.m_appliedImpulse = k.applied;
-            point.m_prevRHS = k.previousRhs;
-            point.m_appliedImpulseLateral1 = k.lateral1;
-            point.m_appliedImpulseLateral2 = k.lateral2;
-            point.m_lifeTime = k.lifeTime + 1;
+            const btManifoldPoint& old = kept[nearest];
+            point.m_appliedImpulse = old.m_appliedImpulse;
+            point.m_prevRHS = old.m_prevRHS;
+            point.m_appliedImpulseLateral1 = old.m_appliedImpulseLateral1;
+            point.m_appliedImpulseLateral2 = old.m_appliedImpulseLateral2;
+            point.m_lifeTime = old.m_lifeTime + age;
         }
         manifold.addManifoldPoint(point);
     }
+    if (!anyLeft) {
+        return;
+    }
+    for (int k = 0; k < keptCount && manifold.getNumContacts() < MANIFOLD_CACHE_SIZE; ++k) {
+        if (!(taken & (1u << k))) {
+            manifold.addManifoldPoint(kept[k]);
+        }
+    }
+    manifold.refreshContactPoints(object0.getWorldTransform(), object1.getWorldTransform());
 }
 
 } // namespace
@@ -293,12 +310,27 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
     const btCollisionObject& object0 = *body0->getCollisionObject();
     const btCollisionObject& object1 = *body1->getCollisionObject();
-    if (TurnedAboutZOnly(object0) && TurnedAboutZOnly(object1) && MovesInPlane(object0) &&
-        MovesInPlane(object1)) {
+    if (TurnedAboutZOnly(body0->getWorldTransform()) && TurnedAboutZOnly(body1->getWorldTransform()) &&
+        MovesInPlane(object0) && MovesInPlane(object1)) {
         FlatContact fresh[2];
-        const int count =
+        const int found =
             CollideFlat(ToRect(*box0, body0->getWorldTransform()), ToRect(*box1, body1->getWorldTransform()),
                         _manifold->getContactBreakingThreshold(), fresh);
+        // Only boxes that overlap make new points, as in Bullet's own box test: a point of boxes still apart
+        // would report a touch (and a solid pair's enter event) before they meet. Points made earlier stay
+        // while the boxes are within the breaking distance, as Bullet keeps them.
+        int count = 0;
+        for (int i = 0; i < found; ++i) {
+            if (fresh[i].depth <= 0) {
+                fresh[count++] = fresh[i];
+            }
+        }
+        if (count == 0) {
+            if (_ownManifold) {
+                resultOut->refreshContactPoints();
+            }
+            return;
+        }
         if (_ownManifold && WritesDirectly(*_manifold, *body0, *body1)) {
             WriteContacts(*_manifold, object0, object1, fresh, count);
             return;

@@ -7,6 +7,7 @@
 #include "engine/render/VirtualCamera.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace engine {
@@ -154,10 +155,12 @@ const RenderFrame& RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::Present() {
+    const auto start = std::chrono::steady_clock::now();
     SyncCameraSizes();
     _backend->Render(BuildFrame());
     _stats = _backend->LastStats();
     _overlay.Clear();
+    _presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& file) {

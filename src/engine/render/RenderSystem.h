@@ -40,6 +40,8 @@ public:
     Lighting& Light() { return _light; }
     // Figures of the last frame presented.
     const RenderStats& Stats() const { return _stats; }
+    // Wall-clock time the last Present took, gathering the frame and drawing it.
+    double PresentMilliseconds() const { return _presentMs; }
     // Writes the last frame presented to a PNG; false (and a log line) when the back end has no pixels.
     bool SaveScreenshot(const std::string& file);
     // The same, with the reason in `error` instead of the log.
@@ -56,6 +58,7 @@ private:
     friend class Camera;
     friend class MeshRenderer;
     friend class VirtualCamera;
+    double _presentMs = 0;
     void AddRenderer(MeshRenderer* renderer);
     void RemoveRenderer(MeshRenderer* renderer);
     void AddCamera(Camera* camera);

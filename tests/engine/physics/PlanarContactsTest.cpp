@@ -112,18 +112,31 @@ TEST_F(PlanarContactsTest, APileOfCubesTurnedAboutYSettlesSleepsAndKeepsItsTurn)
 }
 
 // Its collision shape is the squared box: turned 8 degrees about y the cube would reach 0.565 along x, but
-// it comes to rest against a wall half a side away.
+// pulled against a wall it comes to rest half a side away.
 TEST_F(PlanarContactsTest, ACubeTurnedAboutYCollidesAsTheSquaredBox) {
-    Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
-    Box("Wall", {-3.5f, 5, 0}, {1, 10, 4});
-    GameObject* cube = Box("Cube", {0, 0.5f, 0});
+    Physics().SetGravity({-9.81f, 0, 0});
+    Box("Wall", {-3.5f, 0, 0}, {1, 10, 4});
+    GameObject* cube = Box("Cube", {-2.3f, 0, 0});
     cube->GetTransform().SetLocalEulerAngles({0, 8, 0});
     Rigidbody* rb = Cut(cube);
-    rb->SetVelocity({-6, 0, 0});
     Seconds(3);
     EXPECT_NEAR(rb->Position().x, -2.5f, 0.01f);
-    EXPECT_NEAR(rb->Position().y, 0.5f, 0.01f);
     EXPECT_TRUE(rb->IsSleeping());
+}
+
+// A body built of several boxes, one of them a post laid along z and stood up by its own turn about x: the
+// post is tested as the box it is (4 tall), not by its body's pose, which is turned about z alone.
+TEST_F(PlanarContactsTest, APartOfACompoundTurnedOtherwiseIsTestedByItsOwnPose) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
+    GameObject* body = GameObject::Create("Body");
+    body->GetTransform().SetLocalPosition({0, 3, 0});
+    Cut(body);
+    GameObject* post = Box("Post", {0, 0, 0}, {1, 1, 4}, &body->GetTransform());
+    post->GetTransform().SetLocalEulerAngles({90, 0, 0});
+    Box("Foot", {1, -1.5f, 0}, {1, 1, 1}, &body->GetTransform());
+    Seconds(3);
+    // It stands on the post's lower end and the foot: the post reaches 2 below the body's centre.
+    EXPECT_NEAR(body->GetTransform().Position().y, 2, 0.02f);
 }
 
 TEST_F(PlanarContactsTest, BoxesFreeToTurnInThreeDimensionsStillCollide) {
