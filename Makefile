@@ -5,7 +5,7 @@ JOBS ?= $(or $(shell awk -v cores="$$(nproc)" '/^MemAvailable:/ { jobs = int($$2
 	if (jobs > cores) jobs = cores; if (jobs < 1) jobs = 1; print jobs }' /proc/meminfo 2>/dev/null),1)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build build-asan run test bench format clean
+.PHONY: deps build build-asan web run test bench format clean
 
 deps:
 	@scripts/install-deps
@@ -18,10 +18,20 @@ build-asan: deps
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRIDMILL_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
+# The browser build: build-web/index.html. Its SDL2 and Bullet are built once into build-web/prefix; the
+# assets come from the native build.
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(CURDIR)/build-web/emcache
+web: build
+	@scripts/install-deps web
+	@scripts/web-prefix build-web
+	@$(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DGRIDMILL_WEB_PREFIX=$(CURDIR)/build-web/prefix -DGRIDMILL_WEB_ASSETS=$(CURDIR)/build/assets >/dev/null
+	@$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
 run: build
 	@scripts/play
 
-test: build build-asan
+test: build build-asan web
 	@echo "== tests (normal build) =="
 	@ctest --test-dir build --output-on-failure -j $(JOBS)
 	@echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer build) =="
@@ -37,4 +47,4 @@ format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan build-release
+	@rm -rf build build-asan build-release build-web

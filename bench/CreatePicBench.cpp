@@ -1,5 +1,6 @@
 // Building a full 80 x 80 picture (6,400 cubes) from a warm pool on the real level.
 
+#include "BenchTempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
@@ -21,9 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The real assets, except that every mission shows a fully opaque picture.
-fs::path FullPictureAssets() {
-    fs::path root = fs::temp_directory_path() / "gridmill-bench-assets";
-    fs::remove_all(root);
+void WriteFullPictureAssets(const fs::path& root) {
     fs::create_directories(root / "Pic");
     for (const auto& entry : fs::directory_iterator(GRIDMILL_TEST_ASSETS)) {
         if (entry.path().filename() != "Pic") {
@@ -39,34 +38,42 @@ fs::path FullPictureAssets() {
     for (int i = 1; i <= 20; ++i) {
         full.SavePng((root / "Pic" / (std::to_string(i) + ".png")).string());
     }
-    return root;
 }
 
 // The level as the main screen has it, with one full picture built and the world run once over it.
-game::GameManager& WarmLevel(engine::World& world) {
-    engine::Audio::Initialize(engine::AudioMode::Silent);
-    engine::Resources::SetRoot(FullPictureAssets());
-    engine::Application::SetPersistentDataPath(fs::temp_directory_path() / "gridmill-bench-data");
-    game::RegisterEverything();
-    engine::SceneManager::LoadScene("Scenes/Main");
-    game::ConfigManager::I().Init();
-    game::DataManager::I().Init();
-    game::AudioManager::I().Init();
-    game::ResManager::I().Init();
-    game::GameManager& gm = game::GameManager::I();
-    // Warm: the pool has made every cube once, and the world has taken them in.
-    gm.CreatePic();
-    world.RunHeadlessFrame();
-    return gm;
-}
+class WarmLevel {
+    // Declared first, so they outlive the world that reads from them.
+    bench_support::BenchTempDir _assets{"assets"};
+    bench_support::BenchTempDir _data{"data"};
+
+public:
+    WarmLevel() {
+        engine::Audio::Initialize(engine::AudioMode::Silent);
+        WriteFullPictureAssets(_assets.Path());
+        engine::Resources::SetRoot(_assets.Path());
+        engine::Application::SetPersistentDataPath(_data.Path());
+        game::RegisterEverything();
+        engine::SceneManager::LoadScene("Scenes/Main");
+        game::ConfigManager::I().Init();
+        game::DataManager::I().Init();
+        game::AudioManager::I().Init();
+        game::ResManager::I().Init();
+        // Warm: the pool has made every cube once, and the world has taken them in.
+        Game().CreatePic();
+        World.RunHeadlessFrame();
+    }
+    game::GameManager& Game() { return game::GameManager::I(); }
+
+    engine::World World;
+};
 
 void BM_CreatePicFullPictureWarmPool(benchmark::State& state) {
-    engine::World world;
-    game::GameManager& gm = WarmLevel(world);
+    WarmLevel level;
+    game::GameManager& gm = level.Game();
     for (auto _ : state) {
         gm.CreatePic();
         state.PauseTiming();
-        world.RunHeadlessFrame();
+        level.World.RunHeadlessFrame();
         state.ResumeTiming();
     }
     state.counters["cubes"] = gm.CubeCount();
@@ -76,11 +83,11 @@ BENCHMARK(BM_CreatePicFullPictureWarmPool)->Unit(benchmark::kMillisecond);
 // The whole frame of a state change: the rebuild and the frame that follows it, physics step included, where
 // the returned and re-taken cubes reach Bullet.
 void BM_CreatePicAndTheFrameAfter(benchmark::State& state) {
-    engine::World world;
-    game::GameManager& gm = WarmLevel(world);
+    WarmLevel level;
+    game::GameManager& gm = level.Game();
     for (auto _ : state) {
         gm.CreatePic();
-        world.RunHeadlessFrame();
+        level.World.RunHeadlessFrame();
     }
     state.counters["cubes"] = gm.CubeCount();
 }

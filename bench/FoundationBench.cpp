@@ -2,6 +2,7 @@
 // a save point (written and flushed to disk before play goes on), the save document itself, and one pool
 // round trip per cube.
 
+#include "BenchTempDir.h"
 #include "engine/core/Application.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Resources.h"
@@ -23,9 +24,7 @@ public:
     Foundation() {
         game::RegisterGameComponents();
         engine::Resources::SetRoot(GRIDMILL_TEST_ASSETS);
-        _data = std::filesystem::temp_directory_path() / "gridmill-bench-data";
-        std::filesystem::create_directories(_data);
-        engine::Application::SetPersistentDataPath(_data);
+        engine::Application::SetPersistentDataPath(_data.Path());
         engine::ObjectTemplate managers(engine::Json::parse(R"({"name":"Managers","components":[
             {"type":"ConfigManager","Mission":"Config/Mission","Skin":"Config/Skin","Upgrade":"Config/Upgrade",
              "ScriptableConfig":"Config/GameTuning"},{"type":"DataManager"}]})"),
@@ -38,14 +37,10 @@ public:
         game::DataManager::I().DataCenter.UpgradeLevel = {{game::UpgradeType::Oil, 3},
                                                           {game::UpgradeType::Fuil, 2}};
     }
-    ~Foundation() {
-        std::error_code ec;
-        std::filesystem::remove_all(_data, ec);
-    }
 
 private:
     engine::World _world;
-    std::filesystem::path _data;
+    bench_support::BenchTempDir _data{"data"};
 };
 
 void BM_FindUpgradeByType(benchmark::State& state) {

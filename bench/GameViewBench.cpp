@@ -2,6 +2,7 @@
 // checks, progress, warning, and the two controls projected over the gold trigger), and laying out and
 // listing the whole UI once a frame with the screen's 56 controls and its eight skin entries made.
 
+#include "BenchTempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
@@ -29,20 +30,15 @@ public:
     MainScreen() {
         engine::Audio::Initialize(engine::AudioMode::Silent);
         engine::Resources::SetRoot(GRIDMILL_TEST_ASSETS);
-        fs::create_directories(_data);
-        std::ofstream(_data / "BagDataCenter", std::ios::binary)
+        std::ofstream(_data.Path() / "BagDataCenter", std::ios::binary)
             << "\xEF\xBB\xBF{\"Gold\":500,\"FirstTime\":false,\"GameTime\":2}";
-        engine::Application::SetPersistentDataPath(_data);
+        engine::Application::SetPersistentDataPath(_data.Path());
         game::RegisterEverything();
         engine::SceneManager::LoadScene("Scenes/Main");
         _world.RunHeadlessFrame();
         View = FindView();
         Press(*View->m_Btn_Skins);
         Press(*View->m_Btn_SkinClose);
-    }
-    ~MainScreen() {
-        std::error_code ec;
-        fs::remove_all(_data, ec);
     }
     void Press(const engine::Component& control) {
         _world.System<engine::UiSystem>().Events().Click(*control.GetGameObject().GetRectTransform());
@@ -61,7 +57,7 @@ private:
         }
         return nullptr;
     }
-    fs::path _data = fs::temp_directory_path() / "gridmill-bench-main-screen";
+    bench_support::BenchTempDir _data{"main-screen"};
     engine::World _world;
 };
 

@@ -5,10 +5,9 @@
 //
 // Each size runs twice: "settled" lets the pile fall asleep as it would when left alone; "awake" wakes every
 // cut cube before each step, as happens during play, when fresh cubes keep landing on the pile and one moving
-// cube keeps the whole touching pile awake. The engine uses its physics threads (the hardware's, up to four);
-// the awake pile also runs on one thread, to show what the threads add. "threads" is what the biggest contact
-// solve of the last step ran on.
+// cube keeps the whole touching pile awake.
 
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -21,7 +20,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -40,28 +38,23 @@ struct Layout {
     std::vector<Vec3> still;
     std::vector<Vec3> cut;
     explicit Layout(int cutCount) {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> depth(0, 0.3f);
-        std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+        engine::RandomStream random(7);
         for (int j = 0; j < PictureSide; ++j) {
             for (int i = 0; i < PictureSide; ++i) {
-                still.push_back({static_cast<float>(i), PictureBottom + j, depth(random)});
+                still.push_back({static_cast<float>(i), PictureBottom + j, random.Range(0.0f, 0.3f)});
             }
         }
         // Dropped in loose rows a little above the floor; they topple into a pile as they settle.
         for (int k = 0; k < cutCount; ++k) {
-            float x = static_cast<float>(k % PictureSide) + jitter(random);
-            cut.push_back({x, 0.5f + static_cast<float>(k / PictureSide) * 1.05f, depth(random)});
+            float x = static_cast<float>(k % PictureSide) + random.Range(-0.25f, 0.25f);
+            cut.push_back({x, 0.5f + static_cast<float>(k / PictureSide) * 1.05f, random.Range(0.0f, 0.3f)});
         }
     }
 };
 
 class EngineLevel {
 public:
-    EngineLevel(const Layout& layout, int threads) : _physics(_world.System<PhysicsWorld>()) {
-        if (threads > 0) {
-            _physics.SetThreads(threads);
-        }
+    explicit EngineLevel(const Layout& layout) : _physics(_world.System<PhysicsWorld>()) {
         Still("Floor", {40, -0.5f, 0.15f}, {100, 1, 4});
         Still("WallLeft", {-2, 60, 0.15f}, {1, 120, 4});
         Still("WallRight", {82, 60, 0.15f}, {1, 120, 4});
@@ -223,10 +216,9 @@ double MillisecondsPerStep(Level& level, bool wake, int steps) {
            steps;
 }
 
-// `threads` 0 leaves the engine's own choice.
-void EngineStep(benchmark::State& state, bool wake, int threads = 0) {
+void EngineStep(benchmark::State& state, bool wake) {
     Layout layout(static_cast<int>(state.range(0)));
-    auto level = std::make_unique<EngineLevel>(layout, threads);
+    auto level = std::make_unique<EngineLevel>(layout);
     state.counters["awake_after_settle"] = level->Awake();
     for (auto _ : state) {
         level->StepOnce(wake);
@@ -234,7 +226,6 @@ void EngineStep(benchmark::State& state, bool wake, int threads = 0) {
     PhysicsWorld::Counts counts = level->Counts();
     state.counters["awake"] = counts.awakeBodies;
     state.counters["touching_pairs"] = counts.touchingPairs;
-    state.counters["threads"] = counts.contactThreads;
     // The engine world goes before the bare one is timed, so they never share the cache.
     double engineMs = MillisecondsPerStep(*level, wake, MeasuredSteps);
     level.reset();
@@ -260,9 +251,6 @@ void BM_PhysicsStepSettled(benchmark::State& state) {
 }
 void BM_PhysicsStepAwake(benchmark::State& state) {
     EngineStep(state, true);
-}
-void BM_PhysicsStepAwakeOneThread(benchmark::State& state) {
-    EngineStep(state, true, 1);
 }
 void BM_BareBulletStepSettled(benchmark::State& state) {
     BareStep(state, false);
@@ -338,11 +326,6 @@ BENCHMARK(BM_PhysicsStepSettled)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStepAwake)
     ->Arg(0)
-    ->Arg(500)
-    ->Arg(1500)
-    ->Iterations(MeasuredSteps)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhysicsStepAwakeOneThread)
     ->Arg(500)
     ->Arg(1500)
     ->Iterations(MeasuredSteps)

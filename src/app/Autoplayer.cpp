@@ -27,7 +27,7 @@ namespace {
 // Frames between two presses: long enough for a screen to change and its press effect to play.
 constexpr int PressInterval = 8;
 // Share of finish screens on which the player takes the video offer.
-constexpr double TakeOfferChance = 0.3;
+constexpr float TakeOfferChance = 0.3f;
 
 bool Shown(game::UIName name) {
     return game::UIManager::GetUIActive(name);
@@ -115,6 +115,7 @@ void Autoplayer::NoticeScreens() {
             }
             _runsThisMission = 0;
             _visitedGameUpgrades = false;
+            _visitedSkins = false;
         }
         _mission = mission;
     }
@@ -126,7 +127,7 @@ void Autoplayer::HandleFinish() {
     if (!view || !Usable(view->m_Btn_Close.Get()) || _cooldown > 0) {
         return;
     }
-    if (std::bernoulli_distribution(TakeOfferChance)(_random)) {
+    if (_random.Chance(TakeOfferChance)) {
         if (Press(view->m_Btn_AdMore.Get()) || Press(view->m_Btn_FillTank.Get())) {
             return;
         }
@@ -192,6 +193,11 @@ void Autoplayer::HandleMenu() {
         return;
     }
     if (!_visitedGameUpgrades && Press(v->m_Btn_Upgrades.Get())) {
+        return;
+    }
+    // A look at the skins once a mission, as a player browsing the shop would.
+    if (!_visitedSkins && Press(v->m_Btn_Skins.Get())) {
+        _visitedSkins = true;
         return;
     }
     _visitedGameUpgrades = false;

@@ -4,10 +4,10 @@
 // crusher over the cubes still standing, handles every screen and goes on through the missions.
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 
 namespace engine {
@@ -39,7 +39,7 @@ private:
     void NoticeScreens();
 
     engine::World& _world;
-    std::mt19937 _random;
+    engine::RandomStream _random;
     Events _events;
     // Frames to wait before the next press, so each press lands on a settled screen.
     int _cooldown = 0;
@@ -48,6 +48,7 @@ private:
     int _runsThisMission = 0;
     int _mission = 0;
     bool _visitedGameUpgrades = false;
+    bool _visitedSkins = false;
 };
 
 } // namespace app

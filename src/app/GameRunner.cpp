@@ -1,7 +1,6 @@
 #include "app/GameRunner.h"
 
-#include "app/Autoplayer.h"
-#include "app/RunReport.h"
+#include "app/DemoSession.h"
 #include "app/SdkOverlay.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
@@ -13,13 +12,19 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/boot/AssetCheck.h"
 #include "game/boot/GameSetup.h"
 #include "game/platform/UiPresenter.h"
 
 #include <chrono>
 #include <cstdio>
+
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebRunner.h"
+#endif
 
 namespace app {
 
@@ -36,9 +41,13 @@ void ConfigurePaths(const Options& options) {
 }
 
 // A screenshot wants the real renderer even without a display: SDL's offscreen driver with Mesa.
-bool UseOffscreenRenderer(engine::World& world) {
+bool UseOffscreenRenderer(engine::World& world, const Options& options) {
     engine::WindowOptions window;
     window.Offscreen = true;
+    if (options.size) {
+        window.Width = options.size->width;
+        window.Height = options.size->height;
+    }
     window.VSync = false;
     std::string error;
     auto renderer = engine::GlRenderer::Create(window, error);
@@ -51,73 +60,117 @@ bool UseOffscreenRenderer(engine::World& world) {
     return true;
 }
 
-// One line per run and per mission, for the demo's reader.
-Autoplayer::Events DemoEvents(RunReport& report) {
-    Autoplayer::Events events;
-    events.RunFinished = [&report](int run, int mission, int cut, int cubes, float gold) {
-        report.CountRunFinished();
-        std::printf("run %d: mission %d, cut %d of %d cubes (%.0f%%), %.0f gold\n", run, mission, cut, cubes,
-                    cubes > 0 ? 100.0 * cut / cubes : 0.0, static_cast<double>(gold));
-    };
-    events.MissionCompleted = [](int mission, int runs) {
-        std::printf("mission %d complete after %d run%s\n", mission, runs, runs == 1 ? "" : "s");
-    };
-    return events;
+// Without a frame limit a headless run still ends: ten simulated minutes.
+constexpr int HeadlessFrames = 60 * 60 * 10;
+
+// Lays the screen out for --size: the null renderer's viewport, which the cameras take, and the UI's screen.
+void UseScreenSize(engine::World& world, const Options& options) {
+    if (!options.size) {
+        return;
+    }
+    world.System<engine::RenderSystem>().SetBackend(
+        std::make_unique<engine::NullRenderer>(options.size->width, options.size->height));
+    world.System<engine::UiSystem>().SetScreenSize(
+        {static_cast<float>(options.size->width), static_cast<float>(options.size->height)});
 }
 
 int RunHeadless(const Options& options) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::World world;
+    UseScreenSize(world, options);
     game::RegisterEverything();
     if (!engine::SceneManager::LoadScene(StartScene)) {
         return 1;
     }
     std::shared_ptr<engine::DesktopSdk> sdk = options.ads == "desktop" ? InstallDesktopSdk(world) : nullptr;
-    if (!options.screenshot.empty() && !UseOffscreenRenderer(world)) {
+    if (!options.screenshot.empty() && !UseOffscreenRenderer(world, options)) {
         return 1;
     }
-    RunReport report;
-    std::unique_ptr<Autoplayer> player;
-    if (options.autoplay) {
-        player = std::make_unique<Autoplayer>(world, options.seed, DemoEvents(report));
-    }
-    // Without a frame limit a headless run still ends: ten simulated minutes.
-    int frames = options.frames.value_or(60 * 60 * 10);
+    DemoSession session(world, options);
+    int frames = options.frames.value_or(HeadlessFrames);
     for (int i = 0; i < frames; ++i) {
-        if (player) {
-            player->Step();
-        }
+        session.BeforeFrame();
         auto start = std::chrono::steady_clock::now();
         world.RunHeadlessFrame();
-        report.AddFrame(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        report.Sample();
-        if (options.missions && report.MissionsCompleted() >= *options.missions) {
+        if (session.AfterFrame(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count())) {
             break;
         }
     }
-    report.Print();
+    bool written = session.Finish(true);
     if (!options.screenshot.empty() &&
         !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
         return 1;
     }
-    if (!options.report.empty() && !report.Write(options.report)) {
-        return 1;
+    return written ? 0 : 1;
+}
+
+// Where there is no display the window path would open nothing: the headless demo plays instead, on a save
+// of its own so the player's progress is left alone, and stops after three missions as `make run`'s does.
+Options HeadlessDemo(Options options) {
+    options.headless = true;
+    options.autoplay = true;
+    if (!options.missions && !options.frames) {
+        options.missions = 3;
     }
-    return 0;
+    if (options.dataDir.empty()) {
+        std::filesystem::path dir = engine::Platform::DefaultDataDirectory() / "demo";
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
+        options.dataDir = dir.string();
+    }
+    return options;
+}
+
+// The game runs the asset check before it starts, in a world of its own, so damaged content stops it at
+// once with one line naming the file and the fault instead of failing somewhere in play. Broken sounds
+// only cost their sound.
+bool AssetsFitToPlay() {
+    engine::Audio::Initialize(engine::AudioMode::Silent);
+    engine::World checkWorld;
+    game::RegisterEverything();
+    game::AssetProblems problems = game::CheckAssets(StartScene);
+    for (const std::string& p : problems.Harmless) {
+        engine::Log::Warning(p + "; the game goes on without it");
+    }
+    if (problems.Faults.empty()) {
+        return true;
+    }
+    size_t more = problems.Faults.size() - 1;
+    std::fprintf(stderr, "gridmill: %s%s\n", problems.Faults.front().c_str(),
+                 more ? (" (and " + std::to_string(more) + " more: see gridmill check-assets)").c_str() : "");
+    return false;
 }
 
 } // namespace
 
 int RunGame(const Options& options) {
+    engine::Log::SetConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     ConfigurePaths(options);
+    if (!AssetsFitToPlay()) {
+        return 1;
+    }
     engine::Random::Seed(options.seed);
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is the only place to play.
+    return RunWeb(options);
+#endif
+    if (!options.headless && !engine::Platform::HasDisplay()) {
+        std::fprintf(stderr, "gridmill: no display (neither X nor Wayland): running the headless demo\n");
+        Options demo = HeadlessDemo(options);
+        ConfigurePaths(demo);
+        return RunHeadless(demo);
+    }
+    ConfigurePaths(options);
     if (!options.headless) {
         int result = RunWindow(options);
         if (result >= 0) {
             return result;
         }
-        std::fprintf(stderr, "gridmill: running headless instead\n");
+        Options demo = HeadlessDemo(options);
+        ConfigurePaths(demo);
+        return RunHeadless(demo);
     }
     return RunHeadless(options);
 }
@@ -127,12 +180,16 @@ int RunAssetCheck(const Options& options) {
     engine::Audio::Initialize(engine::AudioMode::Silent);
     engine::World world;
     game::RegisterEverything();
-    std::vector<std::string> problems = game::CheckAssets(StartScene);
-    for (const std::string& p : problems) {
+    game::AssetProblems problems = game::CheckAssets(StartScene);
+    for (const std::string& p : problems.Faults) {
         std::printf("%s\n", p.c_str());
     }
-    std::printf("check-assets: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
-    return problems.empty() ? 0 : 1;
+    for (const std::string& p : problems.Harmless) {
+        std::printf("%s (the game plays on without it)\n", p.c_str());
+    }
+    size_t count = problems.Faults.size() + problems.Harmless.size();
+    std::printf("check-assets: %zu problem%s\n", count, count == 1 ? "" : "s");
+    return count == 0 ? 0 : 1;
 }
 
 } // namespace app

@@ -13,6 +13,17 @@ bool ParseInt(const char* text, long long min, long long max, long long& out) {
     return ec == std::errc() && ptr == end && out >= min && out <= max;
 }
 
+// "540x960": two whole numbers of pixels, each from 16 to 16384.
+std::optional<ScreenSize> ParseSize(const std::string& text) {
+    size_t x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x).c_str(), 16, 16384, w) ||
+        !ParseInt(text.substr(x + 1).c_str(), 16, 16384, h)) {
+        return std::nullopt;
+    }
+    return ScreenSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
 } // namespace
 
 const char* UsageText() {
@@ -28,7 +39,9 @@ const char* UsageText() {
            "  --assets DIR          asset root\n"
            "  --screenshot FILE.png write the last frame, rendered offscreen\n"
            "  --report FILE.json    what happened: missions, runs, gold, cubes, frame times\n"
-           "  --ads desktop         play against the desktop stand-in of the ad SDK\n";
+           "  --ads desktop         play against the desktop stand-in of the ad SDK\n"
+           "  --size WxH            window and screenshot size in pixels (headless too), e.g. 540x960\n"
+           "  --verbose             log every line, not only warnings and errors\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -49,6 +62,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+        } else if (arg == "--size") {
+            const char* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            o.size = ParseSize(v);
+            if (!o.size) {
+                error =
+                    "--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--missions" || arg == "--frames" || arg == "--seed") {

@@ -7,6 +7,11 @@
 
 namespace app {
 
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct Options {
     bool checkAssets = false;
     bool headless = false;
@@ -20,6 +25,11 @@ struct Options {
     std::string report;
     // "desktop" plays against the desktop stand-in of the ad SDK; empty keeps the scene's platform.
     std::string ads;
+    // The window's size, and the screen the offscreen screenshot and the headless layout are made for;
+    // unset: a window of 540 x 960 and a headless screen of 1080 x 1920.
+    std::optional<ScreenSize> size;
+    // Shows the log's every line, not only warnings, errors and the demo's own lines.
+    bool verbose = false;
     bool help = false;
 };
 

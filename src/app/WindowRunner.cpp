@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/DemoSession.h"
 #include "app/DesktopInput.h"
 #include "app/LoadedView.h"
 #include "app/SdkOverlay.h"
@@ -91,10 +92,14 @@ void WaitForFrameBudget(std::chrono::steady_clock::time_point frameStart) {
 
 int RunWindow(const Options& options) {
     engine::WindowOptions windowOptions;
+    if (options.size) {
+        windowOptions.Width = options.size->width;
+        windowOptions.Height = options.size->height;
+    }
     std::string error;
     auto renderer = engine::GlRenderer::Create(windowOptions, error);
     if (!renderer) {
-        std::fprintf(stderr, "gridmill: no window (%s)\n", error.c_str());
+        std::fprintf(stderr, "gridmill: no window (%s): running the headless demo\n", error.c_str());
         return -1;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -112,8 +117,11 @@ int RunWindow(const Options& options) {
     }
     std::shared_ptr<engine::DesktopSdk> sdk = options.ads == "desktop" ? InstallDesktopSdk(world) : nullptr;
     DesktopInput input(world);
-    bool steeringConnected = false;
+    DemoSession session(world, options);
+    // The built-in player steers on its own; keys and sticks are for a person.
+    bool steeringConnected = session.Autoplay();
     auto last = std::chrono::steady_clock::now();
+    int result = 0;
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
         auto start = std::chrono::steady_clock::now();
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0;
@@ -122,10 +130,12 @@ int RunWindow(const Options& options) {
         float pixelScale =
             windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (!input.Handle(event, windowHeight, pixelScale)) {
-                return 0;
-            }
+        bool open = true;
+        while (open && SDL_PollEvent(&event)) {
+            open = input.Handle(event, windowHeight, pixelScale);
+        }
+        if (!open) {
+            break;
         }
         if (input.WantsFpsToggle()) {
             ToggleFrameRate(world);
@@ -139,18 +149,29 @@ int RunWindow(const Options& options) {
         }
         double dt = std::chrono::duration<double>(start - last).count();
         last = start;
+        session.BeforeFrame();
         // A stall (a dragged window) must not turn into one huge step.
         world.RunFrame(std::min(dt, 0.1));
         if (!steeringConnected) {
             ConnectSteering(input);
             steeringConnected = true;
         }
+        // The frame's time includes drawing it, unlike a headless one.
+        bool done = session.AfterFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (done) {
+            break;
+        }
         WaitForFrameBudget(start);
     }
-    if (!options.screenshot.empty()) {
-        world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot);
+    if (!session.Finish(session.Autoplay() || !options.report.empty())) {
+        result = 1;
     }
-    return 0;
+    if (!options.screenshot.empty() &&
+        !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
+        result = 1;
+    }
+    return result;
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "game/boot/AssetCheck.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -21,5 +22,12 @@ int main(int argc, char** argv) {
     if (options->checkAssets) {
         return app::RunAssetCheck(*options);
     }
-    return app::RunGame(*options);
+    try {
+        return app::RunGame(*options);
+    } catch (const std::exception& e) {
+        // Content the game needs and cannot find (a table row, a template) ends it with its name, not a
+        // crash.
+        std::fprintf(stderr, "gridmill: %s\n", e.what());
+        return 1;
+    }
 }

@@ -147,6 +147,62 @@ TEST_F(GameViewSkinsTest, AVideoTakesTheWholeBalanceTwicePerOpeningAndTooLittleG
     EXPECT_EQ(EntryState(Entry(8)), "20K video 20K") << "a new opening, new videos";
 }
 
+// What an entry shows besides its bound controls: the badge of the skin on the crusher and the cover of a
+// skin the balance cannot pay for, as upgrade cards have it; the video badge keeps clear of the icon.
+bool Marked(const game::GameSkinItem& entry, const char* part) {
+    engine::Transform* node = entry.GetTransform().Find(part);
+    return node && node->GetGameObject().ActiveInHierarchy();
+}
+
+TEST_F(GameViewSkinsTest, TheSkinInUseIsMarkedAndTheMarkFollowsTheChoice) {
+    for (game::GameSkinItem* entry : Entries()) {
+        EXPECT_EQ(Marked(*entry, "InUse"), entry->ShownSkin()->Id == 1) << entry->ShownSkin()->Id;
+    }
+    Press(Entry(2));
+    Select();
+    ASSERT_EQ(Record().NowSkin, 2);
+    RunFrames(1);
+    EXPECT_TRUE(Marked(Entry(2), "InUse"));
+    EXPECT_FALSE(Marked(Entry(1), "InUse"));
+    Press(Entry(1));
+    EXPECT_TRUE(Marked(Entry(1), "InUse")) << "putting an owned skin back on moves the mark back";
+    EXPECT_FALSE(Marked(Entry(2), "InUse"));
+}
+
+TEST_F(GameViewSkinsTest, SkinsTheBalanceCannotPayForAreCoveredAsUpgradeCardsAre) {
+    EXPECT_FALSE(Marked(Entry(1), "Block")) << "owned";
+    EXPECT_FALSE(Marked(Entry(2), "Block")) << "1500 with 1500 in hand";
+    EXPECT_FALSE(Marked(Entry(3), "Block")) << "granted by runs: faded as a button that cannot be pressed";
+    for (int id : {4, 6, 8}) {
+        EXPECT_TRUE(Marked(Entry(id), "Block")) << id;
+    }
+    SetGold(4000);
+    Press(*View().m_Btn_SkinClose);
+    Press(*View().m_Btn_Skins);
+    EXPECT_FALSE(Marked(Entry(4), "Block"));
+    EXPECT_TRUE(Marked(Entry(6), "Block"));
+}
+
+TEST_F(GameViewSkinsTest, TheBadgesLeaveTheIconClear) {
+    engine::UiSystem& ui = world.System<engine::UiSystem>();
+    auto rect = [&ui](const engine::Transform& node) {
+        return ui.ScreenRect(static_cast<const engine::RectTransform&>(node));
+    };
+    for (game::GameSkinItem* entry : Entries()) {
+        engine::RectTransform::Rect icon = rect(*entry->GetTransform().Find("Img_Icon"));
+        for (const char* badge : {"Trans_Ad", "InUse"}) {
+            if (!Marked(*entry, badge)) {
+                continue;
+            }
+            engine::RectTransform::Rect b = rect(*entry->GetTransform().Find(badge));
+            EXPECT_TRUE(b.x >= icon.x + icon.width || b.x + b.width <= icon.x ||
+                        b.y >= icon.y + icon.height || b.y + b.height <= icon.y)
+                << badge << " over the icon of skin " << entry->ShownSkin()->Id;
+        }
+    }
+    EXPECT_TRUE(Marked(Entry(4), "Trans_Ad")) << "a video offer is among them";
+}
+
 class GameViewRunSkinsTest : public GameViewSkinsTest {
 protected:
     // Fifteen finished runs: Jade (3), Ocean (8) and Lava (15) are due, none granted yet.

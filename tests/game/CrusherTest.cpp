@@ -29,7 +29,7 @@ protected:
     void Exit(engine::GameObject& object) { Zone->OnTriggerExit(*object.GetComponent<engine::Collider>()); }
     size_t Listed(const engine::GameObject& object) const {
         return static_cast<size_t>(std::count_if(Zone->onBelt.begin(), Zone->onBelt.end(),
-                                                 [&](const auto& h) { return h.Get() == &object; }));
+                                                 [&](const auto& h) { return h.object.Get() == &object; }));
     }
 
     const Vec3 Centre{4, 2, 0};
@@ -113,7 +113,8 @@ TEST_F(CrusherTest, CubesNearTheCentreAreFlungAtRightAnglesToTheirOffsetTurningF
         Rigidbody* body = MakeBody("Cube", Centre + c.offset);
         body->SetMass(0.05f);
         body->SetConstraints(RigidbodyConstraints::FreezePositionZ);
-        Zone->onBelt.assign(1, engine::Handle<engine::GameObject>(&body->GetGameObject()));
+        Zone->onBelt.clear();
+        game::Append(Zone->onBelt, body->GetGameObject());
         Zone->Update();
         Vec3 v = body->Velocity();
         EXPECT_NEAR(v.x, c.velocity.x, 1e-5f);
@@ -134,7 +135,7 @@ TEST_F(CrusherTest, ACubeListedTwiceLeavesOnceAndAListedObjectWithoutABodyIsSkip
     EXPECT_EQ(Listed(body->GetGameObject()), 1u);
 
     engine::GameObject* still = MakeCube("Cube", Centre);
-    Zone->onBelt.emplace_back(still);
+    game::Append(Zone->onBelt, *still);
     Zone->Update();
     EXPECT_EQ(still->GetComponent<Rigidbody>(), nullptr);
 }

@@ -2,17 +2,17 @@
 
 #include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 
 using game::BagDataCenter;
 using game::DataManager;
 using game::UpgradeType;
+using testing_support::FileSizeLimit;
 using testing_support::LogCapture;
 
 namespace {
@@ -157,7 +157,9 @@ TEST_F(PlayerRecordTest, ADamagedDocumentIsLoggedGivesTheFirstRunRecordAndIsOver
         LogCapture log;
         BagDataCenter& record = Load();
         EXPECT_EQ(record.ToDocument(), firstRun) << "not a half-read record";
-        ASSERT_EQ(log.Lines.size(), 1u);
+        ASSERT_EQ(log.Lines.size(), 2u);
+        EXPECT_TRUE(log.Lines[1].starts_with("BagDataCenter: the unreadable file is kept as "))
+            << log.Lines[1];
         if (reason.empty()) {
             EXPECT_TRUE(log.Lines[0].starts_with(prefix)) << log.Lines[0];
         } else {
@@ -173,28 +175,6 @@ TEST_F(PlayerRecordTest, ADamagedDocumentIsLoggedGivesTheFirstRunRecordAndIsOver
     EXPECT_TRUE(log.Lines.empty());
 }
 
-// The file-size limit makes the kernel stop the temporary file's write part-way, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        rlimit limited = _previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _previous{};
-    void (*_previousHandler)(int) = nullptr;
-};
-
 TEST_F(PlayerRecordTest, ASaveCutOffPartWayLeavesThePreviousFileWhole) {
     BagDataCenter& record = Load();
     record.FirstTime = false;
@@ -207,8 +187,8 @@ TEST_F(PlayerRecordTest, ASaveCutOffPartWayLeavesThePreviousFileWhole) {
         LogCapture log;
         FileSizeLimit limit(16);
         record.SaveData();
-        EXPECT_EQ(log.Lines,
-                  std::vector<std::string>{"SaveStore: saving " + SaveFile().string() + " failed"});
+        EXPECT_EQ(log.Lines, std::vector<std::string>{"SaveStore: saving " + SaveFile().string() +
+                                                      " failed: File too large"});
     }
     EXPECT_EQ(Stored(), FirstSave);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Data.Path()), {}), 1)

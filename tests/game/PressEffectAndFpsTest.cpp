@@ -145,6 +145,16 @@ TEST_F(ShowFpsTest, ABlackLabelNearTheTopLeftReadsZeroUntilTheFirstHalfSecondHas
     EXPECT_EQ(label.Color, engine::Color::Black());
 }
 
+TEST_F(ShowFpsTest, OnASmallerScreenTheLabelShrinksWithIt) {
+    World.System<engine::UiSystem>().SetScreenSize({540, 960});
+    Frames(1);
+    const engine::GUILabel& label = engine::GUI::FrameLabels().at(0);
+    EXPECT_EQ(label.Rect.y, 50);
+    EXPECT_EQ(label.Rect.width, 150);
+    EXPECT_EQ(label.Rect.height, 100);
+    EXPECT_EQ(label.FontSize, 15);
+}
+
 TEST_F(ShowFpsTest, AtASteadySixtyFramesASecondItReadsSixtyWhateverTheGameTimeScale) {
     Frames(120);
     EXPECT_EQ(Shown(), "FPS:60.00");

@@ -83,6 +83,16 @@ Shape Up() {
                   Capsule({64, 104}, {96, 72}, 12)});
 }
 
+// A hand pointing up with its index finger, for the drag-to-steer hint.
+Shape Hand() {
+    Shape palm = RoundBox({68, 42}, {30, 30}, 14);
+    Shape index = Capsule({50, 58}, {50, 112}, 10);
+    Shape knuckles = Union(
+        {Capsule({66, 62}, {66, 78}, 9), Capsule({82, 60}, {82, 74}, 9), Capsule({94, 54}, {94, 66}, 8)});
+    Shape thumb = Capsule({40, 40}, {22, 64}, 9);
+    return Union({palm, index, knuckles, thumb});
+}
+
 } // namespace
 
 SpriteArt WhiteIcon(const char* name, const Shape& shape) {
@@ -113,6 +123,7 @@ std::vector<SpriteArt> MakeHudIcons() {
     out.push_back(WhiteIcon("Star", StarIcon()));
     out.push_back(WhiteIcon("Arrow", Arrow()));
     out.push_back(WhiteIcon("Up", Up()));
+    out.push_back(WhiteIcon("Hand", Hand()));
     return out;
 }
 

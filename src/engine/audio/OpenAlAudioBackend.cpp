@@ -3,9 +3,51 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace engine {
+namespace {
+
+// Without a sound card the sound libraries write a dozen lines of their own to stderr while the device is
+// looked for; the caller says so in one line instead. The chatter is kept where the console shows
+// everything, for whoever is finding out why there is no sound.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (Log::ConsoleLevel() == LogLevel::Info) {
+            return;
+        }
+        int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink < 0) {
+            return;
+        }
+        std::fflush(stderr);
+        _saved = dup(STDERR_FILENO);
+        if (_saved >= 0) {
+            dup2(sink, STDERR_FILENO);
+        }
+        close(sink);
+    }
+    ~QuietStderr() {
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            dup2(_saved, STDERR_FILENO);
+            close(_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+} // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(const std::string& deviceName) {
+    QuietStderr quiet;
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
         return nullptr;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 GameObject* LoadContext::Resolve(const std::string& path) const {
@@ -33,25 +36,71 @@ bool TryGet(const Json& j, T& out) {
         return false;
     }
 }
+
+// A number a float holds: finite and within its range (a bigger double would not convert).
+bool TryGetFloat(const Json& j, float& out) {
+    if (!j.is_number()) {
+        return false;
+    }
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool TryGetFloats(const Json& j, std::vector<float>& out) {
+    if (!j.is_array()) {
+        return false;
+    }
+    std::vector<float> values(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!TryGetFloat(j[i], values[i])) {
+            return false;
+        }
+    }
+    out = std::move(values);
+    return true;
+}
+
+// A whole number within 32 bits; a whole number written with a decimal point counts.
+bool TryGetInt(const Json& j, int& out) {
+    if (!j.is_number()) {
+        return false;
+    }
+    double v = j.get<double>();
+    if (std::trunc(v) != v || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    out = j.is_number_float() ? static_cast<int>(v) : j.get<int>();
+    return true;
+}
+
+bool TryGetInts(const Json& j, std::vector<int>& out) {
+    if (!j.is_array()) {
+        return false;
+    }
+    std::vector<int> values(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!TryGetInt(j[i], values[i])) {
+            return false;
+        }
+    }
+    out = std::move(values);
+    return true;
+}
 } // namespace
 
 void FieldReader::Read(const char* key, float& out) const {
-    if (Has(key) && !TryGet(_fields[key], out)) {
-        Warn(key, "not a number");
+    if (Has(key) && !TryGetFloat(_fields[key], out)) {
+        Warn(key, "not a finite number");
     }
 }
 
 void FieldReader::Read(const char* key, int& out) const {
-    if (!Has(key)) {
-        return;
-    }
-    const Json& v = _fields[key];
-    if (v.is_number_integer() || v.is_number_unsigned()) {
-        out = v.get<int>();
-    } else if (v.is_number_float()) {
-        out = static_cast<int>(v.get<double>());
-    } else {
-        Warn(key, "not an integer");
+    if (Has(key) && !TryGetInt(_fields[key], out)) {
+        Warn(key, "not a 32-bit whole number");
     }
 }
 
@@ -98,14 +147,14 @@ void FieldReader::Read(const char* key, Color& out) const {
 }
 
 void FieldReader::Read(const char* key, std::vector<int>& out) const {
-    if (Has(key) && !TryGet(_fields[key], out)) {
-        Warn(key, "not a list of integers");
+    if (Has(key) && !TryGetInts(_fields[key], out)) {
+        Warn(key, "not a list of 32-bit whole numbers");
     }
 }
 
 void FieldReader::Read(const char* key, std::vector<float>& out) const {
-    if (Has(key) && !TryGet(_fields[key], out)) {
-        Warn(key, "not a list of numbers");
+    if (Has(key) && !TryGetFloats(_fields[key], out)) {
+        Warn(key, "not a list of finite numbers");
     }
 }
 

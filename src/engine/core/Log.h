@@ -1,5 +1,7 @@
 #pragma once
-// The engine's log: one sink for every line, replaceable so tests can read exact lines.
+// The engine's log: one sink for every line, replaceable so tests can read exact lines. The default sink,
+// the console, shows only the lines at or above its level, warnings and errors unless asked for more; a sink
+// of one's own receives every line whatever that level is.
 
 #include <functional>
 #include <string>
@@ -19,6 +21,9 @@ public:
     static void Write(LogLevel level, std::string_view line);
     // Replaces the sink and returns the previous one; an empty sink restores the default (stderr).
     static Sink SetSink(Sink sink);
+    // The lowest level the console shows; Warning at start.
+    static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
 };
 
 } // namespace engine

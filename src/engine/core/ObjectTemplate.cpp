@@ -38,8 +38,16 @@ Json ReadJsonFile(const std::string& file) {
     }
 }
 
+namespace {
+
+// Far deeper than any template we make; a file nested deeper is damaged, and following it would only
+// exhaust the stack.
+constexpr int MaxDepth = 64;
+
+} // namespace
+
 GameObject* ObjectBuilder::Build(const Json& description) {
-    GameObject* top = BuildNode(description, &World::Current().Staging());
+    GameObject* top = BuildNode(description, &World::Current().Staging(), 0);
     if (top) {
         _tops.push_back(top);
         _context.AddTop(top);
@@ -47,17 +55,27 @@ GameObject* ObjectBuilder::Build(const Json& description) {
     return top;
 }
 
-GameObject* ObjectBuilder::BuildNode(const Json& d, Transform* parent) {
+GameObject* ObjectBuilder::BuildNode(const Json& d, Transform* parent, int depth) {
     if (!d.is_object()) {
         Log::Error(_context.Source() + ": an object must be a JSON object");
         return nullptr;
     }
-    std::string name = d.value("name", std::string("GameObject"));
+    if (depth >= MaxDepth) {
+        Log::Error(_context.Source() + ": objects nested deeper than " + std::to_string(MaxDepth));
+        return nullptr;
+    }
+    const Json* nameValue = d.contains("name") ? &d["name"] : nullptr;
+    std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "GameObject";
+    if (nameValue && !nameValue->is_string()) {
+        Log::Error(_context.Source() + ": an object's name must be a text");
+    }
     bool rect = d.contains("rect");
     GameObject* go = rect ? GameObject::CreateUI(name, parent) : GameObject::Create(name, parent);
-    go->SetActive(d.value("active", true));
-    Transform& t = go->GetTransform();
+    bool active = true;
     FieldReader pose(d, _context);
+    pose.Read("active", active);
+    go->SetActive(active);
+    Transform& t = go->GetTransform();
     Vec3 position = t.LocalPosition(), euler{}, scale = t.LocalScale();
     pose.Read("position", position);
     pose.Read("rotation", euler);
@@ -66,23 +84,41 @@ GameObject* ObjectBuilder::BuildNode(const Json& d, Transform* parent) {
     if (rect) {
         _fields.emplace_back(&t, &d["rect"]);
     }
-    if (d.contains("components")) {
-        for (const Json& c : d["components"]) {
-            std::string type = c.value("type", std::string());
-            Component* component = ComponentRegistry::Create(type, *go);
-            if (!component) {
-                Log::Error(_context.Source() + ": unknown component type \"" + type + "\" on " + name);
-                continue;
-            }
-            _fields.emplace_back(component, &c);
-        }
-    }
+    BuildComponents(d, *go);
     if (d.contains("children")) {
-        for (const Json& child : d["children"]) {
-            BuildNode(child, &t);
+        if (!d["children"].is_array()) {
+            Log::Error(_context.Source() + ": children of " + name + " must be a list");
+        } else {
+            for (const Json& child : d["children"]) {
+                BuildNode(child, &t, depth + 1);
+            }
         }
     }
     return go;
+}
+
+void ObjectBuilder::BuildComponents(const Json& d, GameObject& go) {
+    if (!d.contains("components")) {
+        return;
+    }
+    if (!d["components"].is_array()) {
+        Log::Error(_context.Source() + ": components of " + go.Name() + " must be a list");
+        return;
+    }
+    for (const Json& c : d["components"]) {
+        const Json* type = c.is_object() && c.contains("type") ? &c["type"] : nullptr;
+        if (!type || !type->is_string()) {
+            Log::Error(_context.Source() + ": a component of " + go.Name() + " has no type name");
+            continue;
+        }
+        Component* component = ComponentRegistry::Create(type->get<std::string>(), go);
+        if (!component) {
+            Log::Error(_context.Source() + ": unknown component type \"" + type->get<std::string>() +
+                       "\" on " + go.Name());
+            continue;
+        }
+        _fields.emplace_back(component, &c);
+    }
 }
 
 void ObjectBuilder::ReadFields() {

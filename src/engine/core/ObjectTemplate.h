@@ -40,7 +40,8 @@ public:
     const std::vector<GameObject*>& Tops() const { return _tops; }
 
 private:
-    GameObject* BuildNode(const Json& description, Transform* parent);
+    GameObject* BuildNode(const Json& description, Transform* parent, int depth);
+    void BuildComponents(const Json& description, GameObject& go);
     LoadContext _context;
     std::vector<GameObject*> _tops;
     std::vector<std::pair<Component*, const Json*>> _fields;

@@ -29,14 +29,18 @@ bool SceneManager::LoadScene(const std::string& path) {
     World& world = World::Current();
     world.DestroySceneObjects();
     ObjectBuilder builder(path);
-    if (scene.contains("objects")) {
+    if (scene.contains("objects") && !scene["objects"].is_array()) {
+        Log::Error(path + ": objects must be a list");
+    } else if (scene.contains("objects")) {
         for (const Json& o : scene["objects"]) {
             builder.Build(o);
         }
     }
     builder.ReadFields();
     builder.Place(nullptr);
-    Active() = {path, scene.value("buildIndex", 0)};
+    int buildIndex = 0;
+    FieldReader(scene, LoadContext(path)).Read("buildIndex", buildIndex);
+    Active() = {path, buildIndex};
     // A listener may add another; walk a copy.
     std::vector<Listener> listeners = Listeners();
     for (const Listener& l : listeners) {

@@ -1,5 +1,7 @@
 #include "engine/core/Texture.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -13,10 +15,20 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info(file.c_str(), &w, &h, &channels)) {
+        Log::Error(file + ": not a readable picture (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    if (w > MaxSide || h > MaxSide) {
+        Log::Error(file + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                   std::to_string(MaxSide) + " a side");
+        return nullptr;
+    }
     // Files store the top row first; flipping puts row 0 at the bottom, where the game counts from.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
+        Log::Error(file + ": not a readable picture (" + stbi_failure_reason() + ")");
         return nullptr;
     }
     std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

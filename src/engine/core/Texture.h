@@ -14,6 +14,10 @@ class Texture {
 public:
     Texture(int width, int height, std::vector<uint8_t> rgba);
     // Reads a PNG file; null when it is missing or unreadable.
+    // Pictures larger than this a side are refused: the game's biggest is 1024, and a damaged or hostile
+    // header could otherwise ask for gigabytes.
+    static constexpr int MaxSide = 4096;
+    // Null, with the reason logged, for a file that is not a PNG, is damaged or is too big.
     static std::shared_ptr<Texture> LoadPng(const std::string& file);
 
     int Width() const { return _width; }

@@ -7,6 +7,8 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <cmath>
+
 namespace engine {
 
 inline btVector3 ToBullet(Vec3 v) {
@@ -24,6 +26,16 @@ inline btQuaternion ToBullet(Quat q) {
 inline Quat FromBullet(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
             static_cast<float>(q.w())};
+}
+
+// Whether every component is a finite number: nothing else may reach Bullet.
+inline bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline bool IsFinite(Vec3 position, Quat rotation) {
+    return IsFinite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) &&
+           std::isfinite(rotation.z) && std::isfinite(rotation.w);
 }
 
 inline btTransform ToBullet(Vec3 position, Quat rotation) {

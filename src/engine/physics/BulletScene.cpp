@@ -1,13 +1,11 @@
 #include "engine/physics/BulletScene.h"
 
-#include "engine/core/TaskPool.h"
+#include "engine/core/Random.h"
 #include "engine/physics/LeanDynamicsWorld.h"
-#include "engine/physics/PairDispatcher.h"
 #include "engine/physics/PlanarContactSolver.h"
 
 #include <algorithm>
 #include <new>
-#include <random>
 
 namespace engine {
 namespace {
@@ -23,8 +21,6 @@ constexpr int SolverIterations = 6;
 constexpr btScalar SplitImpulseDepth = btScalar(-0.2);
 // The solver stops early once no contact changes a velocity by more than about a millimetre per second.
 constexpr btScalar SolverResidual = btScalar(1e-6);
-// Threads for the passes of a step that split well; past four the waits between passes eat the gain.
-constexpr int MostThreads = 4;
 
 void Wake(btBroadphaseProxy* proxy) {
     auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -50,19 +46,19 @@ public:
     }
 };
 
-BulletScene::BulletScene() : _pool(std::make_unique<TaskPool>(TaskPool::HardwareThreads(MostThreads))) {
+BulletScene::BulletScene() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = ContactPoolSize;
     info.m_customCollisionAlgorithmMaxElementSize = sizeof(PlanarBoxAlgorithm);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
-    _dispatcher = std::make_unique<PairDispatcher>(_configuration.get(), *_pool);
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_planarBoxes);
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
-    _solver = std::make_unique<PlanarContactSolver>(_pool.get());
+    _solver = std::make_unique<PlanarContactSolver>();
     _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), *_solver,
-                                                    _configuration.get(), *_pool);
+                                                    _configuration.get());
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).
     _dynamics->setForceUpdateAllAabbs(false);
     btContactSolverInfo& solver = _dynamics->getSolverInfo();
@@ -172,8 +168,8 @@ void BulletScene::Flush() {
     // The broadphase tree grows lopsided when thousands of neighbours arrive row by row, as a picture's cubes
     // do, and every later insertion then walks deep; in a scrambled (but always the same) order it stays
     // shallow.
-    std::minstd_rand scramble(1);
-    std::shuffle(additions.begin(), additions.end(), scramble);
+    RandomStream scramble(1);
+    scramble.Shuffle(additions);
     for (Request* r : additions) {
         AddToWorld(*r->object, r->group, r->mask);
         touched.push_back(r);
@@ -242,20 +238,7 @@ void BulletScene::SweepPairs(const std::vector<Request*>& touched) {
     _pairCache->processAllOverlappingPairs(&sweep, _dispatcher.get());
 }
 
-int BulletScene::Threads() const {
-    return _pool->Threads();
-}
-
-void BulletScene::SetThreads(int threads) {
-    _pool->SetThreads(threads);
-}
-
-int BulletScene::ContactThreads() const {
-    return _solver->MostPartsLastStep();
-}
-
 void BulletScene::Step(float dt) {
-    _solver->StartStep();
     _dynamics->stepSimulation(dt, 0, dt);
 }
 

@@ -18,7 +18,6 @@
 namespace engine {
 
 class PlanarContactSolver;
-class TaskPool;
 
 class BulletScene {
 public:
@@ -43,12 +42,6 @@ public:
     bool HasPending() const { return !_requests.empty(); }
     void Flush();
 
-    int Threads() const;
-    void SetThreads(int threads);
-    TaskPool& Pool() { return *_pool; }
-    // Threads the last step's biggest contact solve ran on; 0 when it had none.
-    int ContactThreads() const;
-
     // Exactly one simulation step of `dt` seconds.
     void Step(float dt);
 
@@ -66,7 +59,6 @@ private:
     void SweepPairs(const std::vector<Request*>& touched);
 
     class BatchPairCache;
-    std::unique_ptr<TaskPool> _pool;
     PlanarBoxAlgorithm::CreateFunc _planarBoxes;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletScene.h"
@@ -151,9 +152,19 @@ bool Collider::IsOnObjectOf(const Rigidbody& body) const {
     return &body.GetGameObject() == &GetGameObject();
 }
 
-btTransform Collider::WorldPose() const {
+bool Collider::PlaceObject() {
     const Transform& t = GetTransform();
-    return ToBullet(t.LocalToWorld().MultiplyPoint(_center), t.Rotation());
+    const Vec3 at = t.LocalToWorld().MultiplyPoint(_center);
+    if (!IsFinite(at, t.Rotation())) {
+        if (!_reportedBadNumber) {
+            _reportedBadNumber = true;
+            Log::Warning("Collider on " + GetGameObject().Name() +
+                         ": a position that is not a finite number refused; the old one stays");
+        }
+        return false;
+    }
+    _object->setWorldTransform(ToBullet(at, t.Rotation()));
+    return true;
 }
 
 bool Collider::RefreshShape() {
@@ -189,11 +200,11 @@ void Collider::MakeObject(bool trigger) {
         object->setActivationState(ISLAND_SLEEPING);
     }
     object->setCollisionShape(_shape.get());
-    object->setWorldTransform(WorldPose());
     object->setUserPointer(this);
     object->setUserIndex(user_tags::Collider);
     object->setFriction(_friction);
     _object = std::move(object);
+    PlaceObject();
     if (trigger) {
         _role = Role::Trigger;
         _physics->AddTrigger(*this);
@@ -256,8 +267,7 @@ void Collider::Reconcile() {
     case Role::Static:
         if (!_object) {
             MakeObject(false);
-        } else if (_poseDirty) {
-            _object->setWorldTransform(WorldPose());
+        } else if (_poseDirty && PlaceObject()) {
             _physics->Scene().QueueMoved(*_object);
         }
         break;

@@ -10,7 +10,6 @@
 
 class btCollisionObject;
 class btCollisionShape;
-class btTransform;
 
 namespace engine {
 
@@ -74,7 +73,9 @@ private:
     Rigidbody* FindOwner() const;
     bool RefreshShape();
     void MakeObject(bool trigger);
-    btTransform WorldPose() const;
+    // Puts the Bullet object where the node is; false (and logged, once) for a pose that is not finite,
+    // which leaves the object where it was.
+    bool PlaceObject();
     bool IsOnObjectOf(const Rigidbody& body) const;
 
     bool _isTrigger = false;
@@ -96,6 +97,7 @@ private:
     bool _shapeDirty = true;
     bool _poseDirty = true;
     bool _queued = false;
+    bool _reportedBadNumber = false;
     // The static object or trigger ghost of a Static or Trigger collider.
     std::unique_ptr<btCollisionObject> _object;
 };

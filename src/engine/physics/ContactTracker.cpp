@@ -2,7 +2,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/TaskPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,9 +20,6 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t serial) {
 bool MovedIn(const btCollisionObject* object, int step) {
     return object->getUserIndex2() == step;
 }
-
-// Manifolds a thread below which another thread costs more than it saves.
-constexpr size_t ManifoldsPerPart = 1024;
 
 } // namespace
 
@@ -64,10 +60,11 @@ void ContactTracker::Add(std::vector<Pair>& into, Collider* a, Collider* b, cons
     into.push_back({a->_serial, b->_serial, a, b, objectA, objectB, trigger});
 }
 
-// The pairs of manifolds [begin, end) whose objects moved in the step, sorted.
-void ContactTracker::Scan(btDispatcher& dispatcher, int begin, int end, int step, std::vector<Pair>& into) {
+// The pairs of the manifolds whose objects moved in the step, sorted.
+void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into) {
     into.clear();
-    for (int i = begin; i < end; ++i) {
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) {
@@ -97,7 +94,7 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int begin, int end, int step
     std::sort(into.begin(), into.end());
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher, int step, TaskPool& pool) {
+void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
     std::sort(_left.begin(), _left.end());
     std::sort(_rebound.begin(), _rebound.end());
     // Pairs of colliders that left end silently; the rest are the previous step's contacts.
@@ -117,18 +114,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step, TaskPool& pool)
     }
     _rebound.clear();
 
-    const int manifolds = dispatcher.getNumManifolds();
-    const int parts = pool.PartsFor(static_cast<size_t>(manifolds), ManifoldsPerPart);
-    _found.resize(static_cast<size_t>(parts));
-    pool.Run(parts, [&](int part) {
-        Scan(dispatcher, manifolds * part / parts, manifolds * (part + 1) / parts, step,
-             _found[static_cast<size_t>(part)]);
-    });
-    for (const std::vector<Pair>& found : _found) {
-        const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
-        _current.insert(_current.end(), found.begin(), found.end());
-        std::inplace_merge(_current.begin(), _current.begin() + sorted, _current.end());
-    }
+    Scan(dispatcher, step, _found);
+    const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
+    _current.insert(_current.end(), _found.begin(), _found.end());
+    std::inplace_merge(_current.begin(), _current.begin() + sorted, _current.end());
     _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 }
 

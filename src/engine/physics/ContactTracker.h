@@ -17,7 +17,6 @@ class btDispatcher;
 namespace engine {
 
 class Collider;
-class TaskPool;
 
 class ContactTracker {
 public:
@@ -27,9 +26,8 @@ public:
     void Rebind(uint64_t serial);
     // Marks an object as moving in the coming step, whose number is `step`; unmarked objects were still.
     static void MarkMoving(btCollisionObject& object, int step);
-    // Reads the touching pairs right after step number `step`, the manifolds split among the pool's
-    // threads when there are many.
-    void Collect(btDispatcher& dispatcher, int step, TaskPool& pool);
+    // Reads the touching pairs right after step number `step`.
+    void Collect(btDispatcher& dispatcher, int step);
     // Exit events for pairs that ended, then Enter events for pairs that began, to both objects.
     void Dispatch();
     int TouchingPairs() const { return static_cast<int>(_current.size()); }
@@ -59,7 +57,7 @@ private:
     static bool IsCompound(const btCollisionObject* object);
     static void Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                     const btCollisionObject* objectB, bool trigger);
-    static void Scan(btDispatcher& dispatcher, int begin, int end, int step, std::vector<Pair>& into);
+    static void Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into);
     bool Live(const Pair& pair) const;
     void Deliver(const Event& event);
     void DeliverTo(const Event& event, Collider& self, Collider& other, Vec3 selfVelocity,
@@ -67,8 +65,8 @@ private:
 
     std::vector<Pair> _previous;
     std::vector<Pair> _current;
-    // Per part of the pool, the pairs its manifolds touch.
-    std::vector<std::vector<Pair>> _found;
+    // The pairs this step's manifolds touch.
+    std::vector<Pair> _found;
     // Serials that left physics or changed objects since the last Collect.
     std::vector<uint64_t> _left;
     std::vector<uint64_t> _rebound;

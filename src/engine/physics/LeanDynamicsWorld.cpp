@@ -1,6 +1,5 @@
 #include "engine/physics/LeanDynamicsWorld.h"
 
-#include "engine/core/TaskPool.h"
 #include "engine/physics/PlanarContactSolver.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
@@ -13,9 +12,6 @@
 
 namespace engine {
 namespace {
-
-// Bodies a thread below which another thread costs more than it saves.
-constexpr size_t BodiesPerPart = 512;
 
 // Bullet's island manager walks every collision object twice a step. Still objects never join an island
 // (their tags stay -1 from birth), so this one walks the rigid bodies only, in the same way.
@@ -61,9 +57,8 @@ private:
 } // namespace
 
 LeanDynamicsWorld::LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                                     PlanarContactSolver& solver, btCollisionConfiguration* configuration,
-                                     TaskPool& pool)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, &solver, configuration), _pool(pool) {
+                                     PlanarContactSolver& solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, &solver, configuration) {
     m_islandManager->~btSimulationIslandManager();
     btAlignedFree(m_islandManager);
     m_islandManager =
@@ -85,40 +80,10 @@ void LeanDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
 }
 
 // Only bodies that move and triggers get new bounds; still objects are refreshed when moved on purpose.
-// The bounds are worked out on the threads; the broadphase tree takes them on this one.
 void LeanDynamicsWorld::updateAabbs() {
-    _moving.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         if (m_nonStaticRigidBodies[i]->isActive()) {
-            _moving.push_back(m_nonStaticRigidBodies[i]);
-        }
-    }
-    _bounds.resize(_moving.size());
-    const bool swept = getDispatchInfo().m_useContinuous;
-    _pool.For(_moving.size(), BodiesPerPart, [&](size_t begin, size_t end) {
-        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                               gContactBreakingThreshold);
-        for (size_t i = begin; i < end; ++i) {
-            const btCollisionObject& object = *_moving[i];
-            Bounds& b = _bounds[i];
-            object.getCollisionShape()->getAabb(object.getWorldTransform(), b.min, b.max);
-            if (swept && !object.isStaticOrKinematicObject()) {
-                btVector3 min, max;
-                object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), min, max);
-                b.min.setMin(min);
-                b.max.setMax(max);
-            }
-            b.min -= margin;
-            b.max += margin;
-        }
-    });
-    for (size_t i = 0; i < _moving.size(); ++i) {
-        if ((_bounds[i].max - _bounds[i].min).length2() < btScalar(1e12)) {
-            m_broadphasePairCache->setAabb(_moving[i]->getBroadphaseHandle(), _bounds[i].min, _bounds[i].max,
-                                           m_dispatcher1);
-        } else {
-            // Bullet's own handling of a body gone astray: it leaves the simulation.
-            updateSingleAabb(_moving[i]);
+            updateSingleAabb(m_nonStaticRigidBodies[i]);
         }
     }
     for (int i = 0; i < _ghosts.size(); ++i) {
@@ -128,16 +93,13 @@ void LeanDynamicsWorld::updateAabbs() {
 
 // Sleeping bodies have no velocity to damp and no motion to predict.
 void LeanDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
-    _pool.For(static_cast<size_t>(m_nonStaticRigidBodies.size()), BodiesPerPart,
-              [&](size_t begin, size_t end) {
-                  for (size_t i = begin; i < end; ++i) {
-                      btRigidBody* body = m_nonStaticRigidBodies[static_cast<int>(i)];
-                      if (!body->isStaticOrKinematicObject() && body->isActive()) {
-                          body->applyDamping(dt);
-                          body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
-                      }
-                  }
-              });
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject() && body->isActive()) {
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
 }
 
 // Kinematic bodies are all rigid bodies, and every change of kind goes through removal and re-adding.
@@ -150,47 +112,14 @@ void LeanDynamicsWorld::saveKinematicState(btScalar dt) {
     }
 }
 
-// Bullet predicts every body's motion once more here, for the swept test of fast bodies; only a body with a
-// motion threshold takes that test, so only those need the prediction.
-void LeanDynamicsWorld::createPredictiveContacts(btScalar dt) {
-    releasePredictiveContacts();
-    _anyContinuous = false;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
-        body->setHitFraction(1);
-        if (body->getCcdSquareMotionThreshold() != 0) {
-            _anyContinuous = true;
-            createPredictiveContactsInternal(&body, 1, dt);
-        }
-    }
-}
-
-// Each body is integrated on its own, unless a swept test (which asks the whole world) may clamp one.
-void LeanDynamicsWorld::integrateTransforms(btScalar dt) {
-    if (_anyContinuous || m_applySpeculativeContactRestitution || m_nonStaticRigidBodies.size() == 0) {
-        btDiscreteDynamicsWorld::integrateTransforms(dt);
-        return;
-    }
-    _pool.For(static_cast<size_t>(m_nonStaticRigidBodies.size()), BodiesPerPart,
-              [&](size_t begin, size_t end) {
-                  integrateTransformsInternal(&m_nonStaticRigidBodies[static_cast<int>(begin)],
-                                              static_cast<int>(end - begin), dt);
-              });
-}
-
-bool LeanDynamicsWorld::SolvesAsOneGroup() const {
-    return m_constraints.size() == 0 && m_predictiveManifolds.size() == 0 &&
-           !getDispatchInfo().m_deterministicOverlappingPairs;
-}
+// Bullet predicts every body's motion once more here, for the swept test of fast bodies, which no body of
+// the engine takes.
+void LeanDynamicsWorld::createPredictiveContacts(btScalar) {}
 
 // Bullet solves island by island, after sorting every manifold by island. The contact solver gains
-// nothing from islands (it splits a group among threads itself), so the awake bodies and their manifolds
-// go to it as one group: the islands still decide which bodies sleep, as in Bullet.
+// nothing from islands, so the awake bodies and their manifolds go to it as one group: the islands still
+// decide which bodies sleep, as in Bullet.
 void LeanDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-    if (!SolvesAsOneGroup()) {
-        btDiscreteDynamicsWorld::solveConstraints(info);
-        return;
-    }
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
     m_islandManager->buildIslands(m_dispatcher1, this);
     _groupBodies.clear();

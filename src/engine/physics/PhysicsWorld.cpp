@@ -37,14 +37,6 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
     _scene->Dynamics().getSolverInfo().m_numIterations = std::max(iterations, 1);
 }
 
-int PhysicsWorld::Threads() const {
-    return _scene->Threads();
-}
-
-void PhysicsWorld::SetThreads(int threads) {
-    _scene->SetThreads(threads);
-}
-
 uint64_t PhysicsWorld::JoinSerial() {
     return _nextSerial++;
 }
@@ -149,7 +141,7 @@ void PhysicsWorld::ApplyConstantForces() {
 
 void PhysicsWorld::FollowTriggers() {
     for (Collider* trigger : _triggers) {
-        trigger->_object->setWorldTransform(trigger->WorldPose());
+        trigger->PlaceObject();
     }
 }
 
@@ -187,7 +179,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     _scene->Step(dt);
     ReadBack();
-    _contacts->Collect(_scene->Dispatcher(), _stepCount, _scene->Pool());
+    _contacts->Collect(_scene->Dispatcher(), _stepCount);
     _contacts->Dispatch();
 }
 
@@ -235,7 +227,6 @@ PhysicsWorld::Counts PhysicsWorld::GetCounts() const {
     }
     counts.touchingPairs = _contacts->TouchingPairs();
     counts.bulletObjects = _scene->Dynamics().getNumCollisionObjects();
-    counts.contactThreads = _scene->ContactThreads();
     return counts;
 }
 

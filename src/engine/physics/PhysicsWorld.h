@@ -34,10 +34,6 @@ public:
     // Passes of the contact solver per step; it stops earlier once the contacts have settled.
     int SolverIterations() const;
     void SetSolverIterations(int iterations);
-    // Threads a step may use on a big pile (the hardware's, up to four, to begin with). The bodies move
-    // the same for any number.
-    int Threads() const;
-    void SetThreads(int threads);
 
     void FixedStep(float dt) override;
     // Hands queued additions, removals and moves to Bullet now; FixedStep starts with this.
@@ -53,8 +49,7 @@ public:
         int bodies = 0;
         int awakeBodies = 0;
         int touchingPairs = 0;
-        int bulletObjects = 0;  // everything in the Bullet world, once pending changes are applied
-        int contactThreads = 0; // threads the last step's biggest contact solve ran on (0: none solved)
+        int bulletObjects = 0; // everything in the Bullet world, once pending changes are applied
     };
     Counts GetCounts() const;
 

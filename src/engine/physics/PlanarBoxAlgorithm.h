@@ -10,7 +10,6 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
-#include <typeinfo>
 
 class btPersistentManifold;
 
@@ -29,12 +28,6 @@ public:
         return 1;
     }
     void getAllContactManifolds(btManifoldArray& manifoldArray) override;
-
-    // Whether the algorithm is one of these; their tests write only to their own manifold, so the pairs
-    // can be processed on several threads at once.
-    static bool Is(const btCollisionAlgorithm& algorithm) {
-        return typeid(algorithm) == typeid(PlanarBoxAlgorithm);
-    }
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

@@ -8,7 +8,6 @@
 
 namespace engine::planar_rows {
 
-using Motion = PlanarContactSolver::Motion;
 using Row = PlanarContactSolver::Row;
 using Planar = PlanarContactSolver::Planar;
 using Push = PlanarContactSolver::Push;
@@ -53,14 +52,6 @@ inline float SolvePush(const Row& r, Push& p, Planar& a, Planar& b) {
     p.applied = sum;
     Apply(r, delta, a, b);
     return delta / r.jacInv;
-}
-
-// Rows of a side the solver does not move point at one of a set's spare slots, which only ever hold
-// zeros: reading them needs no test, and with several spares taken in turn, rows against the floor do not
-// wait on each other's writes to one place.
-constexpr int SparesPerSet = 8;
-inline int SpareSlot(int first, size_t row) {
-    return first + static_cast<int>(row % SparesPerSet);
 }
 
 } // namespace engine::planar_rows

@@ -33,6 +33,15 @@ btScalar BulletDamping(float drag, float dt) {
     return static_cast<btScalar>(1 - std::pow(keep, 1 / dt));
 }
 
+// The turn about z alone that is nearest to `q`: what is left when the turns about x and y are taken out.
+Quat SquaredToPlane(Quat q) {
+    const float length = std::sqrt(q.w * q.w + q.z * q.z);
+    if (length < 1e-4f) {
+        return Quat::Identity();
+    }
+    return {0, 0, q.z / length, q.w / length};
+}
+
 // The children of a compound shape are held here, so the compound keeps them alive as long as it lives.
 struct CompoundHolder {
     explicit CompoundHolder(int count) : compound(false, count) {}
@@ -72,7 +81,22 @@ bool ParseConstraint(std::string_view name, RigidbodyConstraints& out) {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
+bool Rigidbody::Refused(bool finite, const char* what) {
+    if (finite) {
+        return false;
+    }
+    if (!_reportedBadNumber) {
+        _reportedBadNumber = true;
+        Log::Warning("Rigidbody on " + GetGameObject().Name() + ": " + what +
+                     " that is not a finite number refused; the old value stays");
+    }
+    return true;
+}
+
 void Rigidbody::SetMass(float mass) {
+    if (Refused(std::isfinite(mass), "a mass")) {
+        return;
+    }
     _mass = std::max(mass, MinimumMass);
     if (_body) {
         ApplyMass();
@@ -80,6 +104,9 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
+    if (Refused(std::isfinite(drag), "a drag")) {
+        return;
+    }
     _drag = std::max(drag, 0.0f);
     if (_body) {
         ApplyDamping();
@@ -87,6 +114,9 @@ void Rigidbody::SetDrag(float drag) {
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    if (Refused(std::isfinite(drag), "an angular drag")) {
+        return;
+    }
     _angularDrag = std::max(drag, 0.0f);
     if (_body) {
         ApplyDamping();
@@ -123,7 +153,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
-    if (!_body || _isKinematic) {
+    if (!_body || _isKinematic || Refused(IsFinite(velocity), "a velocity")) {
         return;
     }
     // Bullet's axis locks act on impulses only; a velocity set by hand must respect them too.
@@ -138,7 +168,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
-    if (!_body || _isKinematic) {
+    if (!_body || _isKinematic || Refused(IsFinite(velocity), "an angular velocity")) {
         return;
     }
     _body->setAngularVelocity(ToBullet(velocity) * _body->getAngularFactor());
@@ -148,7 +178,7 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    if (!_body || _isKinematic || force == Vec3{}) {
+    if (!_body || _isKinematic || force == Vec3{} || Refused(IsFinite(force), "a force or impulse")) {
         return;
     }
     btVector3 f = ToBullet(force);
@@ -174,7 +204,8 @@ Vec3 Rigidbody::Position() const {
 }
 
 Quat Rigidbody::Rotation() const {
-    return _body ? FromBullet(_body->getWorldTransform().getRotation()) : GetTransform().Rotation();
+    return _body ? FromBullet(_body->getWorldTransform().getRotation()) * _shapeTurn
+                 : GetTransform().Rotation();
 }
 
 bool Rigidbody::IsSleeping() const {
@@ -332,7 +363,7 @@ void Rigidbody::RebuildShape() {
         auto holder = std::make_shared<CompoundHolder>(static_cast<int>(_parts.size()));
         const Transform& t = GetTransform();
         Vec3 origin = t.Position();
-        Quat toBody = t.Rotation().Inverse();
+        Quat toBody = (t.Rotation() * _shapeTurn.Inverse()).Inverse();
         for (Collider* part : _parts) {
             const Transform& pt = part->GetTransform();
             Vec3 center = toBody * (pt.LocalToWorld().MultiplyPoint(part->Center()) - origin);
@@ -423,6 +454,29 @@ void Rigidbody::ApplyConstraints() {
     _body->setAngularFactor(angular);
     _body->setLinearVelocity(_body->getLinearVelocity() * linear);
     _body->setAngularVelocity(_body->getAngularVelocity() * angular);
+    if (TurnsAboutZOnly() != _squared) {
+        SetTurn(Rotation());
+        _body->setInterpolationWorldTransform(_body->getWorldTransform());
+        if (_body->getBroadphaseHandle()) {
+            _layoutDirty = true;
+            MarkDirty();
+            _physics->Scene().QueueMoved(*_body);
+        }
+    }
+}
+
+bool Rigidbody::TurnsAboutZOnly() const {
+    return HasAll(_constraints,
+                  RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY);
+}
+
+void Rigidbody::SetTurn(Quat node) {
+    _squared = TurnsAboutZOnly();
+    const Quat body = _squared ? SquaredToPlane(node) : node;
+    _shapeTurn = _squared ? (body.Inverse() * node).Normalized() : Quat::Identity();
+    btTransform pose = _body->getWorldTransform();
+    pose.setRotation(ToBullet(body));
+    _body->setWorldTransform(pose);
 }
 
 int Rigidbody::Group() const {
@@ -431,11 +485,16 @@ int Rigidbody::Group() const {
 
 void Rigidbody::PlaceAtNode() {
     const Transform& t = GetTransform();
-    btTransform pose = ToBullet(t.Position(), t.Rotation());
+    if (Refused(IsFinite(t.Position(), t.Rotation()), "a position")) {
+        return;
+    }
+    btTransform pose = _body->getWorldTransform();
+    pose.setOrigin(ToBullet(t.Position()));
     _body->setWorldTransform(pose);
+    SetTurn(t.Rotation());
     // A kinematic body keeps its previous pose here, so Bullet sees how fast it moved.
     if (!_isKinematic) {
-        _body->setInterpolationWorldTransform(pose);
+        _body->setInterpolationWorldTransform(_body->getWorldTransform());
     }
 }
 
@@ -448,7 +507,7 @@ void Rigidbody::ReadBack(ParentCache& cache) {
     if (awake || _wasAwake) {
         const btTransform& pose = _body->getWorldTransform();
         Vec3 position = FromBullet(pose.getOrigin());
-        Quat rotation = FromBullet(pose.getRotation());
+        Quat rotation = FromBullet(pose.getRotation()) * _shapeTurn;
         Transform& t = GetTransform();
         const Transform* parent = t.Parent();
         if (parent == &GetGameObject().GetWorld().Root()) {

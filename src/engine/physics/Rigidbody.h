@@ -120,9 +120,17 @@ private:
     void ApplyDamping();
     void ApplyGravity();
     void ApplyConstraints();
+    // Locked about x and y: the body then turns about z alone.
+    bool TurnsAboutZOnly() const;
+    // Poses the body for a node turned by `node`: a body that turns about z alone takes only the node's
+    // turn about z, and keeps the rest in _shapeTurn.
+    void SetTurn(Quat node);
     void ApplyKinematic();
     int Group() const;
     void PlaceAtNode();
+    // True (and logged, once per body) when a value from outside is not a finite number: it is refused,
+    // since one such number would spread through every body the body touches.
+    bool Refused(bool finite, const char* what);
     // The parent last written under, so bodies that share one (the cut cubes of a picture) share the inverse.
     struct ParentCache {
         const Transform* parent = nullptr;
@@ -151,6 +159,13 @@ private:
     bool _layoutDirty = true;
     bool _teleported = false;
     bool _wasAwake = true;
+    // A body that turns about z alone collides as its shape squared up to the x-y plane, while its node
+    // keeps the turn about x and y it had (a cube of the picture, turned a few degrees about y, goes on
+    // showing that turn): node rotation = body rotation * _shapeTurn. Squared boxes take the fast planar
+    // contact path and come to rest; tilted ones rock on their edges against the locked axes for ever.
+    Quat _shapeTurn{};
+    bool _reportedBadNumber = false;
+    bool _squared = false;
     Vec3 _velocityBeforeStep{};
 };
 

@@ -1,5 +1,7 @@
 #include "engine/platform/NativeBridge.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -9,11 +11,30 @@ std::shared_ptr<NativeBridge>& Installed() {
     return bridge;
 }
 
+constexpr const char* StringType = "Ljava/lang/String;";
+
 struct TypeCode {
     std::string operator()(std::monostate) const { return "V"; }
     std::string operator()(bool) const { return "Z"; }
     std::string operator()(int32_t) const { return "I"; }
-    std::string operator()(const std::string&) const { return "Ljava/lang/String;"; }
+    std::string operator()(const std::string&) const { return StringType; }
+    std::string operator()(const std::shared_ptr<NativeHandle>& object) const {
+        std::string name = object ? object->ClassName() : "java.lang.Object";
+        std::replace(name.begin(), name.end(), '.', '/');
+        return "L" + name + ";";
+    }
+};
+
+// Whether a boxed argument may be passed where `type` is declared.
+struct Fits {
+    const std::string& type;
+    bool operator()(std::monostate) const { return false; }
+    bool operator()(bool) const { return type == "Z"; }
+    bool operator()(int32_t) const { return type == "I"; }
+    bool operator()(const std::string&) const { return type == StringType; }
+    bool operator()(const std::shared_ptr<NativeHandle>& object) const {
+        return object && type.front() == 'L' && type != StringType;
+    }
 };
 
 // The length of the one JNI type code that starts at `at`, or 0 when none does.
@@ -38,11 +59,39 @@ size_t TypeCodeLength(const std::string& s, size_t at) {
     }
     case '[': {
         size_t inner = TypeCodeLength(s, at + 1);
-        return inner == 0 ? 0 : inner + 1;
+        return inner == 0 || s[at + 1] == 'V' ? 0 : inner + 1;
     }
     default:
         return 0;
     }
+}
+
+struct ParsedSignature {
+    std::vector<std::string> parameters;
+    std::string result;
+};
+
+ParsedSignature Parse(const std::string& signature) {
+    auto malformed = [&] { return NativeError("malformed JNI signature " + signature); };
+    if (signature.empty() || signature[0] != '(') {
+        throw malformed();
+    }
+    ParsedSignature parsed;
+    size_t at = 1;
+    while (at < signature.size() && signature[at] != ')') {
+        size_t length = TypeCodeLength(signature, at);
+        if (length == 0 || signature[at] == 'V') {
+            throw malformed();
+        }
+        parsed.parameters.push_back(signature.substr(at, length));
+        at += length;
+    }
+    size_t result = TypeCodeLength(signature, at + 1);
+    if (at >= signature.size() || result == 0 || at + 1 + result != signature.size()) {
+        throw malformed();
+    }
+    parsed.result = signature.substr(at + 1);
+    return parsed;
 }
 
 } // namespace
@@ -53,6 +102,9 @@ std::string DescribeNativeValue(const NativeValue& value) {
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int32_t i) const { return std::to_string(i); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const std::shared_ptr<NativeHandle>& object) const {
+            return object ? "<" + object->ClassName() + ">" : "null";
+        }
     };
     return std::visit(Describe{}, value);
 }
@@ -65,12 +117,31 @@ std::string JniParameters(const std::vector<NativeValue>& args) {
     return out + ")";
 }
 
+std::vector<std::string> JniParameterTypes(const std::string& signature) {
+    return Parse(signature).parameters;
+}
+
+std::string JniResultType(const std::string& signature) {
+    return Parse(signature).result;
+}
+
 void CheckJniSignature(const std::string& signature, const std::vector<NativeValue>& args) {
-    std::string parameters = JniParameters(args);
-    bool matches = signature.rfind(parameters, 0) == 0;
-    size_t result = TypeCodeLength(signature, parameters.size());
-    if (!matches || result == 0 || parameters.size() + result != signature.size()) {
-        throw NativeError("signature " + signature + " does not fit the arguments " + parameters);
+    auto mismatch = [&] {
+        return NativeError("signature " + signature + " does not fit the arguments " + JniParameters(args));
+    };
+    std::vector<std::string> parameters;
+    try {
+        parameters = JniParameterTypes(signature);
+    } catch (const NativeError&) {
+        throw mismatch();
+    }
+    if (parameters.size() != args.size()) {
+        throw mismatch();
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!std::visit(Fits{parameters[i]}, args[i])) {
+            throw mismatch();
+        }
     }
 }
 

@@ -12,11 +12,13 @@
 
 namespace engine {
 
-// A boxed value crossing the bridge: nothing (a void result or a null reference), a boolean, an int or a
-// string.
-using NativeValue = std::variant<std::monostate, bool, int32_t, std::string>;
+class NativeHandle;
 
-// Readable form of a boxed value: null, true, 3, "text".
+// A boxed value crossing the bridge: nothing (a void result or a null reference), a boolean, an int, a
+// string, or an object on the native side (the activity that a device utility is asked about).
+using NativeValue = std::variant<std::monostate, bool, int32_t, std::string, std::shared_ptr<NativeHandle>>;
+
+// Readable form of a boxed value: null, true, 3, "text", <com.example.Activity>.
 std::string DescribeNativeValue(const NativeValue& value);
 
 // A lookup that found nothing, or a call the native side refused or failed in.
@@ -25,9 +27,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The parameter part of the JNI signature that these arguments need, e.g. "(Ljava/lang/String;I)".
+// The parameter part of the JNI signature that these arguments need, e.g. "(Ljava/lang/String;I)"; an object
+// stands for its own class.
 std::string JniParameters(const std::vector<NativeValue>& args);
-// Raises NativeError unless `signature` is well formed and its parameters are exactly the arguments' types.
+// The parameter types of a well-formed signature, one code each: "(Ljava/lang/String;I)V" gives
+// "Ljava/lang/String;" and "I". Raises NativeError for a malformed one.
+std::vector<std::string> JniParameterTypes(const std::string& signature);
+// The result type of a well-formed signature: "V" for "(I)V". Raises NativeError for a malformed one.
+std::string JniResultType(const std::string& signature);
+// Raises NativeError unless `signature` is well formed and every argument fits its parameter: a boolean Z,
+// an int I, a string java.lang.String, an object any other class type (the native side checks the class).
 void CheckJniSignature(const std::string& signature, const std::vector<NativeValue>& args);
 
 // A class, or an object whose class receives the static calls, on the native side.

@@ -1,8 +1,12 @@
 #include "engine/platform/NetworkStatus.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace engine {
 namespace {
@@ -12,6 +16,12 @@ std::function<bool()>& Override() {
     return query;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser lists no network interfaces, so there the browser itself answers.
+bool AskInterfaces() {
+    return emscripten_run_script_int("navigator.onLine ? 1 : 0") != 0;
+}
+#else
 bool HasAddress(const ifaddrs& entry) {
     return entry.ifa_addr && (entry.ifa_addr->sa_family == AF_INET || entry.ifa_addr->sa_family == AF_INET6);
 }
@@ -30,6 +40,7 @@ bool AskInterfaces() {
     freeifaddrs(list);
     return found;
 }
+#endif
 
 } // namespace
 

@@ -30,4 +30,17 @@ void Platform::InstallUrlOpener() {
     });
 }
 
+namespace {
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+} // namespace
+
+bool Platform::HasDisplay() {
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("SDL_VIDEODRIVER");
+}
+
 } // namespace engine

@@ -13,6 +13,9 @@ public:
     // Makes Application::OpenURL hand addresses to SDL_OpenURL, which starts the system's handler directly,
     // with no shell to interpret the address.
     static void InstallUrlOpener();
+    // Whether a window can be shown: an X or Wayland display is named, or SDL_VIDEODRIVER names a driver
+    // (the offscreen one needs no display at all).
+    static bool HasDisplay();
 };
 
 } // namespace engine

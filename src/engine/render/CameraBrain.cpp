@@ -52,7 +52,8 @@ void CameraBrain::LateUpdate() {
         _live = live;
         _hadLive = true;
     }
-    CameraPose target = live->Pose();
+    const Camera* camera = GetComponent<Camera>();
+    CameraPose target = live->Pose(camera ? camera->View().Aspect() : 1080.0f / 1920.0f);
     if (_blending) {
         _blendElapsed += Time::DeltaTime();
         float t = EaseInOut(_blendElapsed / BlendTime);

@@ -14,6 +14,7 @@ void GlFramebuffer::Release() {
     glDeleteRenderbuffers(1, &_depth);
     _fbo = _color = _depth = 0;
     _width = _height = 0;
+    _complete = false;
 }
 
 bool GlFramebuffer::Bind(int width, int height) {
@@ -33,9 +34,10 @@ bool GlFramebuffer::Bind(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
         _width = width;
         _height = height;
+        _complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return _complete;
 }
 
 void GlFramebuffer::BlitToWindow() const {

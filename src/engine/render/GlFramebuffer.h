@@ -16,7 +16,8 @@ public:
     GlFramebuffer(const GlFramebuffer&) = delete;
     GlFramebuffer& operator=(const GlFramebuffer&) = delete;
 
-    // Binds it for drawing, remade first when the size changed; false when GL refuses the buffers.
+    // Binds it for drawing, remade first when the size changed; false when GL refused the buffers. GL is
+    // asked whether they are complete only when they are made: the question is a round trip to the GPU.
     bool Bind(int width, int height);
     // Copies the picture to the window's own framebuffer.
     void BlitToWindow() const;
@@ -27,6 +28,7 @@ private:
     void Release();
     GLuint _fbo = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;
+    bool _complete = false;
 };
 
 } // namespace engine

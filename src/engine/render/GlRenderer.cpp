@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -30,9 +31,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const WindowOptions& options, std
         return nullptr;
     }
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(window)));
+    renderer->_checkErrorsEveryFrame = options.CheckErrorsEveryFrame || std::getenv("GRIDMILL_GL_CHECKS");
     if (!renderer->Init(error)) {
         return nullptr;
     }
+    renderer->LogGlError();
     Log::Info("Renderer: " + renderer->_window->Description());
     return renderer;
 }
@@ -92,6 +95,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
     _textures->Sweep();
     _drawn = true;
 
+    if (_checkErrorsEveryFrame) {
+        LogGlError();
+    }
+}
+
+void GlRenderer::LogGlError() {
     if (GLenum e = glGetError(); e != GL_NO_ERROR && !_errorLogged) {
         // Once: a broken state repeats every frame and would drown the log.
         char code[16];

@@ -32,6 +32,8 @@ public:
 private:
     explicit GlRenderer(std::unique_ptr<GlWindow> window);
     bool Init(std::string& error);
+    // Logs the first GL error seen, once.
+    void LogGlError();
 
     // Declared first so it goes last: the GL objects below need its context to be deleted.
     std::unique_ptr<GlWindow> _window;
@@ -42,6 +44,7 @@ private:
     RenderStats _stats;
     bool _drawn = false;
     bool _errorLogged = false;
+    bool _checkErrorsEveryFrame = false;
 };
 
 } // namespace engine

@@ -19,6 +19,10 @@ struct WindowOptions {
     bool Resizable = true;
     // Wait for the display's refresh; off for offscreen runs and measurements.
     bool VSync = true;
+    // Asks GL for errors after every frame. Off by default: each question is a round trip to the GPU (in a
+    // browser it stalls the page), so it is for hunting a fault, not for play. GRIDMILL_GL_CHECKS=1 in the
+    // environment turns it on as well.
+    bool CheckErrorsEveryFrame = false;
 };
 
 class GlWindow {

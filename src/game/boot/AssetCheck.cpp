@@ -1,5 +1,6 @@
 #include "game/boot/AssetCheck.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -7,16 +8,23 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Joystick.h"
+#include "game/config/ConfigCheck.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/NumberText.h"
 #include "game/core/Types.h"
 #include "game/gameplay/AddGold.h"
+#include "game/gameplay/ConveyorBelt.h"
 #include "game/gameplay/Crusher.h"
 #include "game/gameplay/CrusherBody.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ResManager.h"
 #include "game/platform/AudioManager.h"
+#include "game/ui/AbstractUI.h"
 
 #include <algorithm>
 #include <map>
@@ -60,8 +68,8 @@ void CheckPicture(const MissionData& m, int cubeSize, Problems& out) {
     auto picture = engine::Resources::Load<engine::Texture>(path);
     int needed = 800 - cubeSize + 1;
     if (!picture) {
-        out.push_back("mission " + std::to_string(m.Id) + ": picture " + path + " is missing");
-    } else if (picture->Width() < needed || picture->Height() < needed) {
+        out.push_back("mission " + std::to_string(m.Id) + ": picture " + path + " is missing or unreadable");
+    } else if (cubeSize > 0 && (picture->Width() < needed || picture->Height() < needed)) {
         out.push_back("mission " + std::to_string(m.Id) + ": picture " + path + " is smaller than " +
                       std::to_string(needed) + " pixels a side");
     }
@@ -69,23 +77,24 @@ void CheckPicture(const MissionData& m, int cubeSize, Problems& out) {
 
 void CheckMissions(const ConfigManager& config, const std::set<std::string>& poolKeys, Problems& out) {
     const Mission& table = config.MissionTable();
+    const std::string& file = config.Paths().Mission;
     if (table.dataArray.empty()) {
-        out.push_back("mission table: no rows");
+        out.push_back(file + ": no rows");
     }
     for (int id = 1; id <= static_cast<int>(table.dataArray.size()); ++id) {
         if (!config.GetMissionById(id)) {
-            out.push_back("mission table: no row with id " + std::to_string(id));
+            out.push_back(file + ": no row with id " + std::to_string(id));
         }
     }
     for (const MissionData& m : table.dataArray) {
-        std::string name = "mission " + std::to_string(m.Id);
+        std::string name = file + ": mission " + std::to_string(m.Id);
         if (m.Rewardnum.size() < 2) {
             out.push_back(name + ": rewardnum needs two elements");
         }
         if (m.Rewardgold.empty() || m.Rewardgold.size() != m.Rewardweight.size()) {
             out.push_back(name + ": rewardgold and rewardweight need the same, non-zero length");
         }
-        if (std::accumulate(m.Rewardweight.begin(), m.Rewardweight.end(), 0) <= 0) {
+        if (std::accumulate(m.Rewardweight.begin(), m.Rewardweight.end(), 0LL) <= 0) {
             out.push_back(name + ": the reward weights sum to 0");
         }
         for (float gold : m.Rewardgold) {
@@ -102,7 +111,7 @@ void CheckSkins(const ConfigManager& config, Problems& out) {
     for (int i = 0; i < config.SkinCount(); ++i) {
         const SkinData& skin = config.GetSkinByIndex(i);
         if (!ids.insert(skin.Id).second) {
-            out.push_back("skin table: id " + std::to_string(skin.Id) + " appears twice");
+            out.push_back(config.Paths().Skin + ": id " + std::to_string(skin.Id) + " appears twice");
         }
         for (const std::string& path : {ResManager::SkinIconPath(skin), ResManager::SkinIconBigPath(skin)}) {
             if (!engine::Resources::Load<engine::Texture>(path)) {
@@ -121,7 +130,7 @@ void CheckSkins(const ConfigManager& config, Problems& out) {
         }
     }
     if (!ids.count(1)) {
-        out.push_back("skin table: no skin with id 1 (the first-run skin)");
+        out.push_back(config.Paths().Skin + ": no skin with id 1 (the first-run skin)");
     }
 }
 
@@ -156,6 +165,7 @@ void CheckVehicle(const std::string& path, Problems& out) {
 
 void CheckUpgrades(const ConfigManager& config, Problems& out) {
     const Upgrade& table = config.UpgradeTable();
+    const std::string& file = config.Paths().Upgrade;
     for (UpgradeType type : LevelUpgrades) {
         int max = 0;
         for (const MissionData& m : config.MissionTable().dataArray) {
@@ -164,7 +174,7 @@ void CheckUpgrades(const ConfigManager& config, Problems& out) {
         for (int level = 0; level <= max; ++level) {
             const UpgradeData* row = FindRow(table, type, level);
             if (!row) {
-                out.push_back("upgrade table: no " + std::string(UpgradeTypeName(type)) + " row for level " +
+                out.push_back(file + ": no " + std::string(UpgradeTypeName(type)) + " row for level " +
                               std::to_string(level));
             } else if (type == UpgradeType::Length) {
                 CheckVehicle("Saw/" + ShortFloatText(row->Parm), out);
@@ -178,10 +188,18 @@ void CheckUpgrades(const ConfigManager& config, Problems& out) {
             row = FindRow(table, type, ++level);
         }
         if (!row) {
-            out.push_back("upgrade table: no " + std::string(UpgradeTypeName(type)) + " row for level " +
+            out.push_back(file + ": no " + std::string(UpgradeTypeName(type)) + " row for level " +
                           std::to_string(level) + " (the rows must reach a level priced 0)");
         }
     }
+}
+
+void CheckCubeTemplate(const PoolEntry& entry, Problems& out) {
+    engine::GameObject* copy = entry.Template->Instantiate();
+    if (!copy->GetComponent<engine::MeshRenderer>()) {
+        out.push_back("pool key Cube: its template has no mesh renderer");
+    }
+    engine::GameObject::Destroy(copy);
 }
 
 std::set<std::string> CheckPool(const ResManager& res, Problems& out) {
@@ -193,6 +211,7 @@ std::set<std::string> CheckPool(const ResManager& res, Problems& out) {
             continue;
         }
         if (entry.Key == "Cube") {
+            CheckCubeTemplate(entry, out);
             continue;
         }
         engine::GameObject* copy = entry.Template->Instantiate();
@@ -206,6 +225,51 @@ std::set<std::string> CheckPool(const ResManager& res, Problems& out) {
         out.push_back("pool: no template under the key Cube");
     }
     return keys;
+}
+
+// The scene objects the level reaches through its manager's fields.
+void CheckLevelFields(const std::string& scene, Problems& out) {
+    GameManager& game = GameManager::I();
+    const std::pair<const char*, bool> fields[] = {
+        {"GoldTrigger", game.GoldTrigger.Get() != nullptr},
+        {"YouXiang", game.YouXiang.Get() != nullptr},
+        {"ConveyorBelt", game.ConveyorBelt.Get() != nullptr},
+        {"GoldChange", game.GoldChange.Get() != nullptr},
+        {"CrusherPoint", game.CrusherPoint.Get() != nullptr},
+        {"CreatePoint", game.CreatePoint.Get() != nullptr},
+        {"JoyStick", game.JoyStick.Get() != nullptr},
+        {"virtualCamera", game.virtualCamera.size() > 1 && game.virtualCamera[1].Get() != nullptr},
+    };
+    for (const auto& [name, present] : fields) {
+        if (!present) {
+            out.push_back(scene + ": GameManager." + name + " names no object of the right kind");
+        }
+    }
+}
+
+// Every view the registry can open: a template under UI/ whose root is a UI node carrying its view.
+void CheckViews(Problems& out) {
+    for (UIName name : {UIName::GameView, UIName::FinishView, UIName::LevelFinishView, UIName::SettingView,
+                        UIName::SkinBuyView, UIName::OnlineView}) {
+        std::string path = "UI/" + std::string(UINameText(name));
+        auto view = engine::Resources::Load<engine::ObjectTemplate>(path);
+        if (!view) {
+            out.push_back("view template " + path + " is missing or unreadable");
+            continue;
+        }
+        engine::GameObject* copy = view->Instantiate();
+        if (!copy->GetRectTransform() || !copy->GetComponent<AbstractUI>()) {
+            out.push_back(path + ": no UI node with a view on its root");
+        }
+        engine::GameObject::Destroy(copy);
+    }
+}
+
+void CheckFont(Problems& out) {
+    const char* path = "Fonts/DejaVuSans";
+    if (!engine::Resources::Load<engine::Font>(path)) {
+        out.push_back(std::string("font ") + path + " is missing or unreadable");
+    }
 }
 
 void CheckSounds(const AudioManager& audio, Problems& out) {
@@ -223,21 +287,66 @@ void CheckSounds(const AudioManager& audio, Problems& out) {
     }
 }
 
-} // namespace
-
-std::vector<std::string> CheckAssets(const std::string& scene) {
-    Problems out;
-    if (!engine::SceneManager::LoadScene(scene)) {
-        return {"scene " + scene + " cannot be loaded"};
+// Loaders log what they refuse (a damaged file, a value of the wrong kind, an unknown component) and go
+// on; while the check runs, those lines are problems. Sound lines are the harmless ones.
+class LoadLines {
+public:
+    LoadLines() {
+        _previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level != engine::LogLevel::Info) {
+                (IsAboutSound(line) ? Harmless : Faults).emplace_back(line);
+            }
+        });
     }
+    ~LoadLines() { engine::Log::SetSink(_previous); }
+    LoadLines(const LoadLines&) = delete;
+    LoadLines& operator=(const LoadLines&) = delete;
+
+    Problems Faults;
+    Problems Harmless;
+
+private:
+    static bool IsAboutSound(std::string_view line) {
+        return line.starts_with("Audio:") || line.find("audioClipArray") != std::string_view::npos;
+    }
+    engine::Log::Sink _previous;
+};
+
+void Append(Problems& to, const Problems& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+void CheckLoadedScene(const std::string& scene, Problems& out) {
     std::set<std::string> poolKeys = CheckPool(ResManager::I(), out);
     ConfigManager& config = ConfigManager::I();
+    CheckTableValues(config, out);
     CheckMissions(config, poolKeys, out);
     CheckSkins(config, out);
     CheckUpgrades(config, out);
-    CheckSounds(AudioManager::I(), out);
-    engine::World::Current().FlushDestroyed();
-    return out;
+    CheckLevelFields(scene, out);
+    CheckViews(out);
+    CheckFont(out);
+}
+
+} // namespace
+
+AssetProblems CheckAssets(const std::string& scene) {
+    AssetProblems problems;
+    Problems found;
+    {
+        LoadLines lines;
+        if (engine::SceneManager::LoadScene(scene)) {
+            CheckLoadedScene(scene, found);
+            CheckSounds(AudioManager::I(), problems.Harmless);
+        } else {
+            found.push_back("scene " + scene + " cannot be loaded");
+        }
+        engine::World::Current().FlushDestroyed();
+        Append(problems.Faults, lines.Faults);
+        Append(problems.Harmless, lines.Harmless);
+    }
+    Append(problems.Faults, found);
+    return problems;
 }
 
 } // namespace game

@@ -19,6 +19,7 @@
 #include "game/views/OnlineView.h"
 #include "game/views/SettingView.h"
 #include "game/views/SkinBuyView.h"
+#include "game/views/SteerHint.h"
 #include "game/views/UpgradeLevelText.h"
 
 namespace game {
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Add<GameView>("GameView");
     engine::ComponentRegistry::Add<GameSkinItem>("GameSkinItem");
     engine::ComponentRegistry::Add<UpgradeLevelText>("UpgradeLevelText");
+    engine::ComponentRegistry::Add<SteerHint>("SteerHint");
     engine::ComponentRegistry::Add<FinishView>("FinishView");
     engine::ComponentRegistry::Add<LevelFinishView>("LevelFinishView");
     engine::ComponentRegistry::Add<SettingView>("SettingView");

@@ -6,19 +6,20 @@ namespace game {
 namespace {
 
 template <class A>
-void ReadAsset(engine::FieldReader& reader, const char* key, A& out) {
+void ReadAsset(engine::FieldReader& reader, const char* key, A& out, std::string& path) {
     if (auto asset = reader.Asset<A>(key)) {
         out = *asset;
     }
+    reader.Read(key, path);
 }
 
 } // namespace
 
 void ConfigManager::Read(engine::FieldReader& reader) {
-    ReadAsset(reader, "ScriptableConfig", _scriptableConfig);
-    ReadAsset(reader, "Mission", _mission);
-    ReadAsset(reader, "Skin", _skin);
-    ReadAsset(reader, "Upgrade", _upgrade);
+    ReadAsset(reader, "ScriptableConfig", _scriptableConfig, _paths.Tuning);
+    ReadAsset(reader, "Mission", _mission, _paths.Mission);
+    ReadAsset(reader, "Skin", _skin, _paths.Skin);
+    ReadAsset(reader, "Upgrade", _upgrade, _paths.Upgrade);
 }
 
 const MissionData* ConfigManager::GetMissionById(int id) const {

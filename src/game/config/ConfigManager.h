@@ -9,6 +9,8 @@
 #include "game/core/Singleton.h"
 #include "game/core/Types.h"
 
+#include <string>
+
 namespace game {
 
 class ConfigManager : public Singleton<ConfigManager> {
@@ -20,6 +22,14 @@ public:
     // The whole tables, for the asset checker.
     const Mission& MissionTable() const { return _mission; }
     const Upgrade& UpgradeTable() const { return _upgrade; }
+    // The resource paths the scene named for the tuning record and the tables, for messages about them.
+    struct AssetPaths {
+        std::string Tuning = "the tuning record";
+        std::string Mission = "the mission table";
+        std::string Skin = "the skin table";
+        std::string Upgrade = "the upgrade table";
+    };
+    const AssetPaths& Paths() const { return _paths; }
 
     // Nothing to do: the tables come with the scene.
     void Init() override {}
@@ -42,6 +52,7 @@ private:
     Mission _mission;
     Skin _skin;
     Upgrade _upgrade;
+    AssetPaths _paths;
 };
 
 } // namespace game

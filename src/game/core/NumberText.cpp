@@ -1,13 +1,14 @@
 #include "game/core/NumberText.h"
 
-#include <charconv>
+#include "engine/core/StdCompat.h"
+
 #include <cstdio>
 
 namespace game {
 
 std::string ShortFloatText(float value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto result = engine::FloatToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -33,7 +34,7 @@ std::string GroupedTwoDecimalsText(float value) {
 
 std::string GeneralFloatText(float value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    auto result = engine::FloatToChars(buffer, buffer + sizeof buffer, value, 7);
     return std::string(buffer, result.ptr);
 }
 

@@ -4,9 +4,11 @@
 #include "game/core/NumberText.h"
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
 namespace game {
@@ -52,12 +54,42 @@ void ReadBool(const Json& document, const char* key, bool& out) {
     }
 }
 
-void ReadFloat(const Json& document, const char* key, float& out) {
-    if (auto it = document.find(key); it != document.end()) {
-        if (!it->is_number()) {
-            throw WrongShape(key, "a number");
-        }
-        out = static_cast<float>(it->get<double>());
+// A balance outside 0 to MaxGold (a huge, negative or overflowing number) is brought back into it here,
+// so the record never holds, nor later writes, a value it could not read again.
+void ReadGold(const Json& document, const char* key, float& out) {
+    auto it = document.find(key);
+    if (it == document.end()) {
+        return;
+    }
+    if (!it->is_number()) {
+        throw WrongShape(key, "a number");
+    }
+    double stored = it->get<double>();
+    double kept = std::isnan(stored) ? 0 : std::clamp(stored, 0.0, double{BagDataCenter::MaxGold});
+    if (kept != stored) {
+        engine::Log::Warning("BagDataCenter: Gold " + it->dump() + " is outside 0 to 9999999, using " +
+                             std::to_string(static_cast<long>(kept)));
+    }
+    out = static_cast<float>(kept);
+}
+
+void ReadRunCount(const Json& document, const char* key, int& out) {
+    ReadInt(document, key, out);
+    if (out < 0) {
+        engine::Log::Warning("BagDataCenter: " + std::string(key) + " " + std::to_string(out) +
+                             " is below 0, using 0");
+        out = 0;
+    }
+}
+
+// An id owned twice is one skin; only its first place in the list counts.
+void DropRepeatedSkins(std::vector<int>& skins) {
+    std::set<int> seen;
+    size_t before = skins.size();
+    std::erase_if(skins, [&seen](int id) { return !seen.insert(id).second; });
+    if (skins.size() != before) {
+        engine::Log::Warning("BagDataCenter: AllSkin: " + std::to_string(before - skins.size()) +
+                             " repeated skin ids dropped");
     }
 }
 
@@ -113,7 +145,8 @@ bool BagDataCenter::ChangeGold(float num) {
 std::string BagDataCenter::ToDocument() const {
     std::string out(ByteOrderMark);
     out += "{\"Gold\":";
-    out += SevenDigitFloatText(_gold);
+    // ChangeGold keeps the balance in range; the clamp only makes sure no other path can write -INF or NaN.
+    out += SevenDigitFloatText(std::isnan(_gold) ? 0.0f : std::clamp(_gold, 0.0f, MaxGold));
     out += ",\"Mission\":";
     out += std::to_string(Mission);
     out += ",\"AllSkin\":[";
@@ -160,12 +193,13 @@ void BagDataCenter::ReadDocument(std::string_view document) {
     if (!json.is_object()) {
         throw std::runtime_error("the document is not a JSON object");
     }
-    ReadFloat(json, "Gold", _gold);
+    ReadGold(json, "Gold", _gold);
     ReadInt(json, "Mission", Mission);
     ReadIntListOver(json, "AllSkin", AllSkin);
+    DropRepeatedSkins(AllSkin);
     ReadInt(json, "NowSkin", NowSkin);
     ReadBool(json, "FirstTime", FirstTime);
-    ReadInt(json, "GameTime", GameTime);
+    ReadRunCount(json, "GameTime", GameTime);
     ReadUpgradeLevels(json, "UpgradeLevel", UpgradeLevel);
     ReadBool(json, "Sound", Sound);
     ReadBool(json, "Music", Music);

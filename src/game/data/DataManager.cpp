@@ -6,15 +6,46 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/NumberText.h"
 #include "game/core/TypeName.h"
+#include "game/data/CountUp.h"
+#include "game/data/RecordLimits.h"
 #include "game/gameplay/GameManager.h"
 #include "game/platform/AdManager.h"
 #include "game/ui/UIManager.h"
 
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
 
 namespace game {
+
+namespace {
+
+// A save is a few hundred bytes; anything this big is not one of ours, and reading it whole would cost
+// the memory of its size.
+constexpr size_t MaxSaveBytes = 64 * 1024;
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// The next save would replace a file the game cannot read; its bytes may still be the player's progress
+// (a disk fault, a sync tool, a newer version), so they go aside first, under a name nothing overwrites.
+void KeepUnreadable(const engine::SaveStore& store, const std::string& id) {
+    std::string error;
+    if (auto aside = store.SetAside(id, "unreadable-" + UtcStamp(), error)) {
+        engine::Log::Warning(id + ": the unreadable file is kept as " + aside->string());
+    } else {
+        engine::Log::Error(id + ": the unreadable file could not be kept: " + error);
+    }
+}
+
+} // namespace
 
 template <class T>
 T DataManager::LoadSingleData() {
@@ -24,21 +55,23 @@ T DataManager::LoadSingleData() {
     if (!store.Has(id)) {
         return record;
     }
-    try {
-        std::optional<std::string> document = store.Read(id);
-        if (!document) {
-            throw std::runtime_error("the file cannot be opened");
+    std::string error;
+    if (std::optional<std::string> document = store.Read(id, MaxSaveBytes, error)) {
+        try {
+            record.ReadDocument(*document);
+            return record;
+        } catch (const std::runtime_error& e) {
+            error = e.what();
         }
-        record.ReadDocument(*document);
-        return record;
-    } catch (const std::runtime_error& e) {
-        engine::Log::Error(id + ": the saved record cannot be read, starting from a new one: " + e.what());
-        return T{};
     }
+    engine::Log::Error(id + ": the saved record cannot be read, starting from a new one: " + error);
+    KeepUnreadable(store, id);
+    return T{};
 }
 
 void DataManager::Init() {
     DataCenter = LoadSingleData<BagDataCenter>();
+    KeepWithinTables(DataCenter, ConfigManager::I());
 }
 
 int DataManager::GetLevel(UpgradeType upgradeType) const {
@@ -142,7 +175,7 @@ void DataManager::UpgradeSkill(UpgradeType upgradeType, bool v) {
     if (!v && !DataCenter.ChangeGold(-row->Gold)) {
         return;
     }
-    ++DataCenter.UpgradeLevel[upgradeType];
+    CountUp(DataCenter.UpgradeLevel[upgradeType]);
     AdManager::I().LogEvent("upgrades_" + std::string(UpgradeTypeName(upgradeType)), std::nullopt,
                             StageType::FireBaseAndUM);
     DataCenter.SaveData();

@@ -12,9 +12,18 @@ void AddGold::Read(engine::FieldReader& reader) {
     reader.Read("value", value);
 }
 
+float AddGold::CreditFor(float value) {
+    if (DataManager::I().GetLevel(UpgradeType::Multiplier) < 1) {
+        return value;
+    }
+    return value * ConfigManager::I().FindUpgradeByType(UpgradeType::Multiplier)->Parm;
+}
+
 void AddGold::OnEnable() {
-    GameManager::I().AddLevelReward(value);
-    DataManager::I().DataCenter.ChangeGold(value);
+    // The run's reward takes the same amount, so the finish screen shows and doubles what was credited.
+    _credited = CreditFor(value);
+    GameManager::I().AddLevelReward(_credited);
+    DataManager::I().DataCenter.ChangeGold(_credited);
     DelayClose(ConfigManager::I().SOConfig().GoldTime);
 }
 

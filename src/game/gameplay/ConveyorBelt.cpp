@@ -25,25 +25,20 @@ void ConveyorBelt::Start() {
 
 void ConveyorBelt::OnCollisionEnter(engine::Collision& collision) {
     if (collision.gameObject && IsCube(*collision.gameObject)) {
-        onBelt.emplace_back(collision.gameObject);
+        Append(onBelt, *collision.gameObject);
     }
 }
 
 void ConveyorBelt::OnCollisionExit(engine::Collision& collision) {
-    if (!collision.gameObject || !IsCube(*collision.gameObject)) {
-        return;
-    }
-    auto it = std::find_if(onBelt.begin(), onBelt.end(),
-                           [&](const auto& h) { return h.Get() == collision.gameObject; });
-    if (it != onBelt.end()) {
-        onBelt.erase(it);
+    if (collision.gameObject && IsCube(*collision.gameObject)) {
+        RemoveFirst(onBelt, collision.gameObject);
     }
 }
 
 void ConveyorBelt::Update() {
-    for (const auto& entry : onBelt) {
-        engine::GameObject* cube = entry.Get();
-        if (auto* body = cube ? cube->GetComponent<engine::Rigidbody>() : nullptr) {
+    DropStale(onBelt);
+    for (const ListedCube& entry : onBelt) {
+        if (engine::Rigidbody* body = entry.body.Get()) {
             body->SetVelocity(direction * speed);
         }
     }

@@ -3,9 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
-
-#include <vector>
+#include "game/gameplay/CubeRule.h"
 
 namespace engine {
 class Material;
@@ -21,8 +19,9 @@ public:
     float speed = 0;
     // World direction of travel; its length scales the speed.
     engine::Vec3 direction{1, 0, 0};
-    // Cubes touching the belt, in order of first contact.
-    std::vector<engine::Handle<engine::GameObject>> onBelt;
+    // Cubes touching the belt, in order of first contact. Entries of cubes gone back to the pool are dropped
+    // before each frame's drive.
+    CubeList onBelt;
     // The belt's own material instance, owned by its renderer.
     engine::Material* material = nullptr;
     // Accumulated texture offset; never reset, so the texture goes on from where it stopped.

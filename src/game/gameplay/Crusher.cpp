@@ -27,7 +27,7 @@ void Crusher::OnTriggerEnter(engine::Collider& other) {
         AudioManager::I().PlayEffect("Cut" + std::to_string(engine::Random::Range(2, 6)));
         Tap();
     }
-    onBelt.emplace_back(&cube);
+    Append(onBelt, cube);
 }
 
 bool Crusher::Cut(engine::GameObject& cube) {
@@ -68,9 +68,9 @@ void Crusher::OnTriggerExit(engine::Collider& other) {
 void Crusher::Update() {
     const GameTuning& tuning = ConfigManager::I().SOConfig();
     engine::Vec3 centre = GetTransform().Position();
-    for (const auto& entry : onBelt) {
-        engine::GameObject* cube = entry.Get();
-        engine::Rigidbody* body = cube ? cube->GetComponent<engine::Rigidbody>() : nullptr;
+    DropStale(onBelt);
+    for (const ListedCube& entry : onBelt) {
+        engine::Rigidbody* body = entry.body.Get();
         if (!body) {
             continue;
         }

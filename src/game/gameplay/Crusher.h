@@ -3,16 +3,15 @@
 // counted for the progress, heard and felt), and it whirls the cut cubes near its centre every frame.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Object.h"
-
-#include <vector>
+#include "game/gameplay/CubeRule.h"
 
 namespace game {
 
 class Crusher : public engine::Behaviour {
 public:
-    // Cubes inside the zone, in order of entry; one entering twice without leaving is listed twice.
-    std::vector<engine::Handle<engine::GameObject>> onBelt;
+    // Cubes inside the zone, in order of entry; one entering twice without leaving is listed twice. Entries
+    // of cubes gone back to the pool are dropped before each frame's whirl.
+    CubeList onBelt;
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <optional>
+
 namespace engine {
 class ConstantForce;
 }
@@ -21,6 +23,11 @@ public:
     engine::ConstantForce* DriveForce();
     // Dresses the vehicle in the current skin and sizes it by the Size and Power upgrades.
     void ChangeSkin();
+    // The crushing zone's radius: the reach that cuts. Power widens it: the authored radius of the saw (a
+    // longer saw reaches further) times the Power row's figure times the tuning's ColliderBaseScale. The
+    // solid capsule of the drive node keeps its authored size, so a stronger crusher does not shove the cut
+    // cubes out of its own whirl.
+    void SetReach(float factor);
     // Sets the drive force to the steering vector times PowerRadio, in world x and y.
     void Move(engine::Vec2 direction);
 
@@ -33,6 +40,8 @@ private:
     void DressParts();
 
     engine::Handle<engine::ConstantForce> _driveForce;
+    // The crushing zone's radius as the template has it, read before the first change.
+    std::optional<float> _authoredReach;
 };
 
 } // namespace game

@@ -15,6 +15,8 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Joystick.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/RequiredRows.h"
+#include "game/core/ContentError.h"
 #include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/ConveyorBelt.h"
@@ -88,7 +90,7 @@ void GameManager::ResetGame() {
     ShowGoldChange();
     DataManager& data = DataManager::I();
     ConveyorBelt->GetGameObject().SetActive(data.GetLevel(UpgradeType::Treadmill) > 0);
-    ConveyorBelt->speed = ConfigManager::I().FindUpgradeByType(UpgradeType::Treadmill)->Parm;
+    ConveyorBelt->speed = RequiredUpgradeRow(UpgradeType::Treadmill).Parm;
 }
 
 void GameManager::ShowGoldChange() {
@@ -106,13 +108,18 @@ void GameManager::ShowGoldChange() {
 void GameManager::CreatePic() {
     ResManager& res = ResManager::I();
     res.RecycleAll();
-    const MissionData& mission = *ConfigManager::I().GetMissionById(DataManager::I().DataCenter.Mission);
+    const MissionData& mission = RequiredMissionRow(DataManager::I().DataCenter.Mission);
     std::shared_ptr<engine::Texture> picture = res.LoadPic(mission);
+    Required(picture.get(), "the picture " + ResManager::PicPath(mission));
     engine::MaterialPropertyBlock block;
     _missionNum = 0;
     _cutNum = 0;
     _levelReward = 0;
     const GameTuning& tuning = ConfigManager::I().SOConfig();
+    if (tuning.CubeSize <= 0) {
+        throw ContentError("the tuning record's CubeSize " + std::to_string(tuning.CubeSize) +
+                           " is not a step");
+    }
     for (int i = 0; i < 800 / tuning.CubeSize; ++i) {
         for (int j = 0; j < 800 / tuning.CubeSize; ++j) {
             engine::Color pixel = picture->GetPixel(i * tuning.CubeSize, j * tuning.CubeSize);
@@ -127,7 +134,7 @@ void GameManager::CreatePic() {
 
 engine::GameObject* GameManager::PlaceCube(ResManager& res, const CubeCell& cell,
                                            engine::MaterialPropertyBlock& block) {
-    engine::GameObject* cube = res.LoadRes(CubeKey);
+    engine::GameObject* cube = &Required(res.LoadRes(CubeKey), "the pool template " + CubeKey);
     if (auto* body = cube->GetComponent<engine::Rigidbody>()) {
         engine::GameObject::Destroy(body);
     }
@@ -140,18 +147,20 @@ engine::GameObject* GameManager::PlaceCube(ResManager& res, const CubeCell& cell
                    engine::Quat::Euler({0, turn, 0}), engine::Vec3::One());
     float f = engine::Random::Range(ColorRange.x, ColorRange.y);
     block.SetColor("_Color", cell.Pixel * f);
-    cube->GetComponent<engine::MeshRenderer>()->SetPropertyBlock(block);
+    Required(cube->GetComponent<engine::MeshRenderer>(), "the mesh renderer of the pool template " + CubeKey)
+        .SetPropertyBlock(block);
     return cube;
 }
 
 void GameManager::ShowCursher() {
-    float p = ConfigManager::I().FindUpgradeByType(UpgradeType::Length)->Parm;
+    float p = RequiredUpgradeRow(UpgradeType::Length).Parm;
     TransformEx::DestroyAllChildren(*CrusherPoint);
-    auto vehicle = engine::Resources::Load<engine::ObjectTemplate>("Saw/" + ShortFloatText(p));
-    engine::GameObject* copy = vehicle->Instantiate(nullptr);
+    std::string path = "Saw/" + ShortFloatText(p);
+    auto vehicle = engine::Resources::Load<engine::ObjectTemplate>(path);
+    engine::GameObject* copy = Required(vehicle.get(), "the vehicle template " + path).Instantiate(nullptr);
     copy->GetTransform().SetParent(CrusherPoint.Get(), true);
     copy->GetTransform().SetLocalPosition({0, 0, 0});
-    _crusherBody = copy->GetComponent<CrusherBody>();
+    _crusherBody = &Required(copy->GetComponent<CrusherBody>(), "the CrusherBody of " + path);
     _crusherBody->ChangeSkin();
 }
 

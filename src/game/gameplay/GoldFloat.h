@@ -1,5 +1,6 @@
 #pragma once
-// The look of a gold pop-up: it rises, spins and shrinks away over the pop-up's life.
+// The look of a gold pop-up: it rises, spins and shrinks away over the pop-up's life, with the gold it
+// credited written over it.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnGUI() override;
     void Read(engine::FieldReader& reader) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/RequiredRows.h"
 #include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/CubeRule.h"
@@ -41,7 +42,7 @@ void GoldTrigger::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     ResManager::I().ReturnToCache(&cube);
-    const MissionData& mission = *ConfigManager::I().GetMissionById(DataManager::I().DataCenter.Mission);
+    const MissionData& mission = RequiredMissionRow(DataManager::I().DataCenter.Mission);
     int count = engine::Random::Range(mission.Rewardnum.at(0), mission.Rewardnum.at(1));
     for (int k = 0; k < count; ++k) {
         if (!MakeGold(mission)) {

@@ -1,9 +1,15 @@
 #include "game/ui/ShowFPS.h"
 
 #include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace game {
@@ -37,9 +43,13 @@ void ShowFPS::OnGUI() {
     char text[32];
     std::snprintf(text, sizeof text, "FPS:%.2f", static_cast<double>(f_Fps));
     engine::GUI::SetColor(engine::Color::Black());
+    // The label is laid out for a 1080 x 1920 screen and scaled like the canvas, so it reads the same on a
+    // small window as on a phone.
+    float k = engine::Canvas::ScaleFactorFor(
+        GetGameObject().GetWorld().System<engine::UiSystem>().ScreenSize(), {1080, 1920});
     engine::GUIStyle style;
-    style.FontSize = 30;
-    engine::GUI::Label({0, 100, 300, 200}, text, style);
+    style.FontSize = std::max(8, static_cast<int>(std::lround(30 * k)));
+    engine::GUI::Label({0, 100 * k, 300 * k, 200 * k}, text, style);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/core/NumberText.h"
+#include "game/data/CountUp.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/platform/AdManager.h"
@@ -44,7 +45,7 @@ void FinishView::Open(float gold) {
     BagDataCenter& record = DataManager::I().DataCenter;
     AdManager::I().ShowInterstitial("finish");
     LogMissionEvent("_finish");
-    ++GameManager::I().PlayTime;
+    CountUp(GameManager::I().PlayTime);
     AudioManager::I().PlayEffect("Finish");
     _gold = gold;
     if (m_Txt_Money) {
@@ -57,7 +58,7 @@ void FinishView::Open(float gold) {
     // Routines only start on a live behaviour, and the registry shows the view only after this returns.
     GetGameObject().SetActive(true);
     DelayShowClose(1);
-    ++record.GameTime;
+    CountUp(record.GameTime);
     record.SaveData();
 }
 

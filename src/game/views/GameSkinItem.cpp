@@ -64,12 +64,17 @@ void GameSkinItem::GetBindComponents(engine::GameObject& go) {
 void GameSkinItem::Init(const SkinData& skinData) {
     if (!_init) {
         GetBindComponents(GetGameObject());
+        _inUse = GetTransform().Find("InUse");
+        _block = GetTransform().Find("Block");
         _init = true;
     }
     _skindata = skinData;
     auto* button = GetComponent<engine::Button>();
     button->Interactable = true;
     const BagDataCenter& record = DataManager::I().DataCenter;
+    if (_block) {
+        _block->GetGameObject().SetActive(false);
+    }
     if (Owned(skinData.Id)) {
         m_Txt_Money->Content = "UNLOCKED";
         Show(*m_Trans_Ad, false);
@@ -82,6 +87,9 @@ void GameSkinItem::Init(const SkinData& skinData) {
         if (offer) {
             m_Txt_Ad->Content = DataManager::GetShowMoney(price - record.Gold());
         }
+        if (_block) {
+            _block->GetGameObject().SetActive(record.Gold() < price);
+        }
     } else {
         m_Txt_Money->Content =
             "Complete " + std::to_string(record.GameTime) + "/" + std::to_string(skinData.Level) + " games!";
@@ -90,6 +98,15 @@ void GameSkinItem::Init(const SkinData& skinData) {
     }
     m_Img_Icon->Sprite = engine::Sprite::FromTexture(ResManager::I().LoadSkinIcon(skinData));
     m_Img_Icon->SetNativeSize();
+}
+
+void GameSkinItem::Update() {
+    if (_inUse) {
+        bool worn = _init && DataManager::I().DataCenter.NowSkin == _skindata.Id && Owned(_skindata.Id);
+        if (_inUse->GetGameObject().ActiveSelf() != worn) {
+            _inUse->GetGameObject().SetActive(worn);
+        }
+    }
 }
 
 bool GameSkinItem::OffersVideo() const {

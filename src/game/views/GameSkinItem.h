@@ -32,6 +32,9 @@ public:
 
     // Wires the root's button to OnClick: the entry's presses never reach the main screen's handler.
     void Awake() override;
+    // Marks the entry of the skin on the crusher; a skin put on changes no state of the main screen, so the
+    // mark follows the record itself.
+    void Update() override;
 
 private:
     // Records a newly gained skin, saves it and announces it; it is not put on until selected.
@@ -41,6 +44,9 @@ private:
     engine::Handle<engine::Text> m_Txt_Money;
     engine::Handle<engine::RectTransform> m_Trans_Ad;
     engine::Handle<engine::Text> m_Txt_Ad;
+    // Not bound: the "IN USE" badge and the cover of a skin too dear for the balance, as on upgrade cards.
+    engine::Handle<engine::Transform> _inUse;
+    engine::Handle<engine::Transform> _block;
     SkinData _skindata;
     bool _init = false;
 };

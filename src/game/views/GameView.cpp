@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/RequiredRows.h"
 #include "game/core/NumberText.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
@@ -65,7 +66,7 @@ std::string MissionEvent(const char* what) {
 }
 
 float Parm(UpgradeType type) {
-    return ConfigManager::I().FindUpgradeByType(type)->Parm;
+    return RequiredUpgradeRow(type).Parm;
 }
 
 bool Owned(int id) {
@@ -229,7 +230,7 @@ int* GameView::GroupAdTime(UpgradeType upgradeType) {
 void GameView::ChangeBtnShow(UpgradeType upgradeType, engine::RectTransform& block, engine::RectTransform& ad,
                              engine::Text& adMoney, engine::Text& money) {
     DataManager& data = DataManager::I();
-    float price = ConfigManager::I().FindUpgradeByType(upgradeType)->Gold;
+    float price = RequiredUpgradeRow(upgradeType).Gold;
     float balance = data.DataCenter.Gold();
     if (data.CheckMaxUpgrade(upgradeType)) {
         Show(block, true);
@@ -437,6 +438,12 @@ void GameView::Update() {
 void GameView::DrawFuel(int capacity, int usable) {
     m_Trans_FuelBg->SizeDelta.y = static_cast<float>(capacity);
     m_Trans_Fuel->SizeDelta.y = static_cast<float>(usable) - GameManager::I().UseOil;
+    if (!_fuelSpare) {
+        _fuelSpare = dynamic_cast<engine::RectTransform*>(m_Trans_FuelBg->Find("Spare"));
+    }
+    if (_fuelSpare) {
+        _fuelSpare->SizeDelta.y = static_cast<float>(capacity - usable);
+    }
 }
 
 void GameView::EndRunWhenOver(int usable) {

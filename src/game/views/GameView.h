@@ -151,6 +151,9 @@ private:
     void PlaceFloatingControls();
     void PlaceAt(engine::RectTransform& control, engine::Vec3 world);
 
+    // Not bound: the top of the gauge's track beyond the usable fuel, darkened, so a tank filled to what the
+    // fuel upgrade allows reads as full.
+    engine::Handle<engine::RectTransform> _fuelSpare;
     Status _lastStatus = Status::LevelUpgrade;
     UpgradeType _lastUpgrade = UpgradeType::None;
     int LevelAdTime = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Joystick.h"
+#include "game/data/CountUp.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/platform/AdManager.h"
@@ -28,7 +29,7 @@ void LevelFinishView::Open() {
     // Routines only start on a live behaviour, and the registry shows the view only after this returns.
     GetGameObject().SetActive(true);
     DelayShowNextLevel(ShowSeconds);
-    ++record.GameTime;
+    CountUp(record.GameTime);
     record.SaveData();
     if (engine::Joystick* joystick = GameManager::I().JoyStick.Get()) {
         joystick->GetGameObject().SetActive(false);
@@ -42,7 +43,7 @@ void LevelFinishView::DelayShowNextLevel(float v) {
 void LevelFinishView::NextLevel() {
     UIManager::Notif(UIName, UIinfo::CloseView);
     BagDataCenter& record = DataManager::I().DataCenter;
-    ++record.Mission;
+    CountUp(record.Mission);
     // Made even with no gold: the change is what tells every view to redraw the balance.
     record.ChangeGold(-record.Gold());
     for (UpgradeType type : {UpgradeType::Length, UpgradeType::Oil, UpgradeType::Power, UpgradeType::Size}) {

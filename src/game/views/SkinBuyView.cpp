@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/RequiredRows.h"
 #include "game/data/DataManager.h"
 #include "game/gameplay/ResManager.h"
 #include "game/platform/AudioManager.h"
@@ -25,8 +26,7 @@ void SkinBuyView::Notif(UIinfo info, std::any data) {
     }
     int id = std::any_cast<int>(data);
     AudioManager::I().PlayEffect("Finish");
-    // The id always comes from the skin table, so the row is there.
-    _data = *ConfigManager::I().GetSkinById(id);
+    _data = RequiredSkinRow(id);
     if (m_Img_Icon) {
         // The icon keeps the size the layout gives it, whatever the picture's own size.
         auto icon = ResManager::I().LoadSkinIconBig(_data);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Texture.h"
 #include "engine/core/World.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -239,13 +240,15 @@ TEST(SaveStoreTest, WritesReadsAndReplacesWhole) {
 
 TEST(SaveStoreTest, AFailedWriteLeavesTheOldFileIntact) {
     if (geteuid() == 0) {
-        // Root ignores directory permissions; fill the temporary file's place with a directory instead.
+        // Root ignores directory permissions; stop the write part-way instead.
         TempDir dir;
         SaveStore store(dir.Path());
         ASSERT_TRUE(store.Write("Record", "old"));
-        std::filesystem::create_directory(dir.Path() / ".Record.tmp");
         LogCapture log;
-        EXPECT_FALSE(store.Write("Record", "new"));
+        {
+            testing_support::FileSizeLimit limit(2);
+            EXPECT_FALSE(store.Write("Record", "new contents"));
+        }
         EXPECT_EQ(store.Read("Record").value_or(""), "old");
         return;
     }

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Random.h"
 #include <cstring>
-#include <random>
 
 namespace physics_test {
 namespace {
@@ -29,14 +29,13 @@ uint64_t RunLevel(int steps) {
     floor->AddComponent<BoxCollider>()->SetSize({20, 1, 4});
     GameObject* picture = GameObject::Create("Picture");
     picture->GetTransform().SetLocalPosition({0, 3, 0});
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> depth(0, 0.3f);
+    engine::RandomStream random(11);
     std::vector<GameObject*> cubes;
     for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 8; ++i) {
             GameObject* cube = GameObject::Create("Cube", &picture->GetTransform());
             cube->GetTransform().SetLocalPosition(
-                {static_cast<float>(i), static_cast<float>(j), depth(random)});
+                {static_cast<float>(i), static_cast<float>(j), random.Range(0.0f, 0.3f)});
             cube->AddComponent<BoxCollider>();
             cubes.push_back(cube);
         }
@@ -63,57 +62,6 @@ TEST(DeterminismTest, TheSameLevelGivesTheSamePosesEveryRun) {
     uint64_t first = RunLevel(300);
     EXPECT_EQ(first, RunLevel(300));
     EXPECT_NE(first, RunLevel(299)) << "the hash sees the motion";
-}
-
-// A pile big enough for the step to split its contacts among threads: rows of cut cubes dropped onto a
-// floor between two walls.
-struct Pile {
-    uint64_t hash = 0;
-    int contactThreads = 0;
-};
-
-Pile RunPile(int threads, int steps) {
-    World world;
-    PhysicsWorld& physics = world.System<PhysicsWorld>();
-    physics.SetThreads(threads);
-    auto still = [](const char* name, Vec3 at, Vec3 size) {
-        GameObject* go = GameObject::Create(name);
-        go->GetTransform().SetLocalPosition(at);
-        go->AddComponent<BoxCollider>()->SetSize(size);
-    };
-    still("Floor", {30, -0.5f, 0}, {70, 1, 4});
-    still("WallLeft", {-1.5f, 10, 0}, {1, 20, 4});
-    still("WallRight", {61.5f, 10, 0}, {1, 20, 4});
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
-    std::vector<GameObject*> cubes;
-    for (int k = 0; k < 540; ++k) {
-        GameObject* cube = GameObject::Create("Cube");
-        cube->GetTransform().SetLocalPosition(
-            {static_cast<float>(k % 60) + jitter(random), 0.5f + static_cast<float>(k / 60) * 1.05f, 0});
-        cube->AddComponent<BoxCollider>();
-        auto* rb = cube->AddComponent<Rigidbody>();
-        rb->SetMass(0.05f);
-        rb->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
-                           RigidbodyConstraints::FreezeRotationY);
-        cubes.push_back(cube);
-    }
-    Pile pile;
-    for (int s = 0; s < steps; ++s) {
-        physics.FixedStep(0.02f);
-        pile.contactThreads = std::max(pile.contactThreads, physics.GetCounts().contactThreads);
-    }
-    pile.hash = HashOf(cubes);
-    return pile;
-}
-
-TEST(DeterminismTest, ABigPileMovesTheSameOnOneThreadAsOnFour) {
-    const Pile one = RunPile(1, 90);
-    const Pile four = RunPile(4, 90);
-    EXPECT_EQ(one.contactThreads, 1);
-    EXPECT_GT(four.contactThreads, 1) << "the pile was big enough to split";
-    EXPECT_EQ(one.hash, four.hash);
-    EXPECT_NE(four.hash, RunPile(4, 89).hash) << "the hash sees the motion";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Random.h"
 #include <cmath>
-#include <random>
 
 namespace physics_test {
 namespace {
@@ -41,10 +41,9 @@ TEST_F(PlanarContactsTest, ACubeSlidesDownASlopeTurnedAboutZWithoutSinkingIn) {
 TEST_F(PlanarContactsTest, AColumnOfCutCubesStandsAndFallsAsleep) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
     std::vector<GameObject*> column;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> depth(0, 0.3f);
+    engine::RandomStream random(3);
     for (int i = 0; i < 10; ++i) {
-        column.push_back(Box("Cube", {0, 0.5f + i * 1.0f, depth(random)}));
+        column.push_back(Box("Cube", {0, 0.5f + i * 1.0f, random.Range(0.0f, 0.3f)}));
         Cut(column.back());
     }
     Seconds(5);
@@ -62,13 +61,11 @@ TEST_F(PlanarContactsTest, APileOfCutCubesSettlesAboveTheFloorAndSleeps) {
     Box("Floor", {10, -0.5f, 0.15f}, {40, 1, 4});
     Box("Left", {-1.5f, 10, 0.15f}, {1, 20, 4});
     Box("Right", {21.5f, 10, 0.15f}, {1, 20, 4});
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> depth(0, 0.3f);
-    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+    engine::RandomStream random(5);
     std::vector<Rigidbody*> cubes;
     for (int k = 0; k < 160; ++k) {
-        cubes.push_back(
-            Cut(Box("Cube", {(k % 20) + jitter(random), 0.5f + (k / 20) * 1.05f, depth(random)})));
+        cubes.push_back(Cut(Box("Cube", {(k % 20) + random.Range(-0.25f, 0.25f), 0.5f + (k / 20) * 1.05f,
+                                         random.Range(0.0f, 0.3f)})));
     }
     Seconds(10);
     for (Rigidbody* rb : cubes) {
@@ -76,6 +73,57 @@ TEST_F(PlanarContactsTest, APileOfCutCubesSettlesAboveTheFloorAndSleeps) {
         EXPECT_TRUE(rb->IsSleeping());
     }
     EXPECT_EQ(Physics().GetCounts().awakeBodies, 0);
+}
+
+// The picture turns every cube a few degrees about y and a cut cube keeps that turn: it must settle and
+// sleep like an unturned one, and go on showing its turn about y while it spins about z.
+TEST_F(PlanarContactsTest, APileOfCubesTurnedAboutYSettlesSleepsAndKeepsItsTurn) {
+    Box("Floor", {10, -0.5f, 0.15f}, {40, 1, 4});
+    Box("Left", {-1.5f, 10, 0.15f}, {1, 20, 4});
+    Box("Right", {21.5f, 10, 0.15f}, {1, 20, 4});
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> depth(0, 0.3f);
+    std::uniform_real_distribution<float> jitter(-0.25f, 0.25f);
+    std::uniform_real_distribution<float> turn(-8, 8);
+    struct Cube {
+        GameObject* go;
+        Rigidbody* rb;
+        float turnAboutY;
+    };
+    std::vector<Cube> cubes;
+    for (int k = 0; k < 160; ++k) {
+        GameObject* go = Box("Cube", {(k % 20) + jitter(random), 0.5f + (k / 20) * 1.05f, depth(random)});
+        const float y = turn(random);
+        go->GetTransform().SetLocalEulerAngles({0, y, 0});
+        cubes.push_back({go, Cut(go), y});
+    }
+    Seconds(10);
+    for (const Cube& c : cubes) {
+        EXPECT_GT(c.rb->Position().y, 0.45f);
+        EXPECT_TRUE(c.rb->IsSleeping());
+        // The node's turn is the body's spin about world z followed by the cube's own turn about y.
+        const Quat q = c.go->GetTransform().Rotation();
+        const Vec3 depthAxis = q * Vec3{0, 0, 1};
+        EXPECT_NEAR(depthAxis.z, std::cos(c.turnAboutY * Deg2Rad), 1e-4f);
+        EXPECT_NEAR(c.rb->Rotation().x, q.x, 1e-6f);
+        EXPECT_NEAR(c.rb->Rotation().y, q.y, 1e-6f);
+    }
+    EXPECT_EQ(Physics().GetCounts().awakeBodies, 0);
+}
+
+// Its collision shape is the squared box: turned 8 degrees about y the cube would reach 0.565 along x, but
+// it comes to rest against a wall half a side away.
+TEST_F(PlanarContactsTest, ACubeTurnedAboutYCollidesAsTheSquaredBox) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
+    Box("Wall", {-3.5f, 5, 0}, {1, 10, 4});
+    GameObject* cube = Box("Cube", {0, 0.5f, 0});
+    cube->GetTransform().SetLocalEulerAngles({0, 8, 0});
+    Rigidbody* rb = Cut(cube);
+    rb->SetVelocity({-6, 0, 0});
+    Seconds(3);
+    EXPECT_NEAR(rb->Position().x, -2.5f, 0.01f);
+    EXPECT_NEAR(rb->Position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(rb->IsSleeping());
 }
 
 TEST_F(PlanarContactsTest, BoxesFreeToTurnInThreeDimensionsStillCollide) {

@@ -9,6 +9,10 @@ namespace {
 
 using Call = NativeBridgeRecorder::Call;
 
+std::shared_ptr<NativeHandle> Activity() {
+    return std::make_shared<NativeBridgeRecorder>()->CurrentActivity();
+}
+
 TEST(JniSignatureTest, ParametersMustMatchTheBoxedArgumentsAndOneResultTypeMustFollow) {
     struct Case {
         std::vector<NativeValue> args;
@@ -31,6 +35,13 @@ TEST(JniSignatureTest, ParametersMustMatchTheBoxedArgumentsAndOneResultTypeMustF
         {{}, "()L;", false},
         {{}, "()Ljava/lang/String", false},
         {{}, "V", false},
+        {{Activity()}, "(Landroid/app/Activity;)Z", true},
+        {{Activity()}, "(Ljava/lang/Object;)V", true},
+        {{Activity()}, "(Ljava/lang/String;)V", false},
+        {{Activity()}, "(I)V", false},
+        {{std::shared_ptr<NativeHandle>()}, "(Landroid/app/Activity;)Z", false},
+        {{}, "(V)V", false},
+        {{}, "([V)V", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signature + " with " + JniParameters(c.args));

@@ -48,7 +48,8 @@ TEST_F(MaterialTest, MissingKeysKeepDefaultsAndBadOnesAreLogged) {
     EXPECT_EQ(m->MainTexture, nullptr);
     EXPECT_EQ(m->MainTextureScale, (Vec2{1, 1}));
     EXPECT_FALSE(m->Unlit);
-    EXPECT_TRUE(log.Contains("Materials/Plain: field color: not a list of numbers")) << log.Lines.size();
+    EXPECT_TRUE(log.Contains("Materials/Plain: field color: not a list of finite numbers"))
+        << log.Lines.size();
     EXPECT_TRUE(log.Contains("Materials/Plain: field texture: no asset at Textures/None"));
 }
 
