@@ -3,6 +3,7 @@
 #include "engine/core/Tween.h"
 #include "game/data/DataManager.h"
 
+#include <cmath>
 #include <set>
 
 using engine::Color;
@@ -106,6 +107,36 @@ TEST_F(SmallCellLevelTest, CubeSizeSevenGivesA114By114GridEndingAtPixel791) {
     Game->CreatePic();
     EXPECT_EQ(Cells(Cubes()),
               (std::set<std::pair<int, int>>{{0, 0}, {113, 0}, {0, 113}, {113, 113}, {1, 2}}));
+}
+
+class DrawOrderLevelTest : public game_tests::LevelWorld {
+protected:
+    DrawOrderLevelTest() : LevelWorld(R"({"BoxAngle":[0,90]})") {}
+};
+
+TEST_F(DrawOrderLevelTest, EachCubeDrawsItsDepthThenItsTurnThenItsShadeColumnByColumn) {
+    Paint({{{0, 10}, {1, 1, 1, 1}}, {{0, 0}, {1, 1, 1, 1}}, {{10, 0}, {1, 1, 1, 1}}});
+    Game->PicScaleZ = {0, 1};
+    Game->ColorRange = {0.5f, 1};
+    engine::Random::Seed(3);
+    Game->CreatePic();
+    std::vector<engine::Transform*> cubes = Cubes();
+    ASSERT_EQ(cubes.size(), 3u);
+    engine::Random::Seed(3);
+    const std::pair<int, int> order[] = {{0, 0}, {0, 1}, {1, 0}};
+    for (size_t k = 0; k < cubes.size(); ++k) {
+        SCOPED_TRACE(k);
+        float z = engine::Random::Range(0.0f, 1.0f);
+        float turn = engine::Random::Range(0.0f, 90.0f);
+        float shade = engine::Random::Range(0.5f, 1.0f);
+        engine::Transform& cube = *cubes[k];
+        EXPECT_EQ(cube.LocalPosition().x, static_cast<float>(order[k].first));
+        EXPECT_EQ(cube.LocalPosition().y, static_cast<float>(order[k].second));
+        EXPECT_FLOAT_EQ(cube.LocalPosition().z, z);
+        Vec3 forward = cube.LocalRotation() * Vec3{0, 0, 1};
+        EXPECT_NEAR(forward.x, std::sin(turn * 3.14159265f / 180), 1e-4f);
+        EXPECT_NEAR(CubeColour(cube).r, shade, 1e-5f);
+    }
 }
 
 TEST_F(GameManagerTest, TheVehicleIsTheLengthsTemplateMadeAfreshAtTheAnchorAndAnOldOneGoes) {
