@@ -14,6 +14,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/views/FinishView.h"
+#include "game/views/GameSkinItem.h"
 #include "game/views/GameView.h"
 #include "game/views/SettingView.h"
 #include "game/views/SkinBuyView.h"
@@ -26,8 +27,10 @@ namespace {
 
 // Frames between two presses: long enough for a screen to change and its press effect to play.
 constexpr int PressInterval = 8;
-// Share of finish screens on which the player takes the video offer.
+// Share of finish screens on which the player takes the video offer, when it takes some of them.
 constexpr float TakeOfferChance = 0.3f;
+// Frames the player waits for a video it asked for before it declines the offer instead.
+constexpr int OfferPatience = 600;
 
 bool Shown(game::UIName name) {
     return game::UIManager::GetUIActive(name);
@@ -43,8 +46,8 @@ bool Hidden(const engine::Handle<engine::RectTransform>& node) {
 
 } // namespace
 
-Autoplayer::Autoplayer(engine::World& world, uint32_t seed, Events events)
-    : _world(world), _random(seed), _events(std::move(events)) {}
+Autoplayer::Autoplayer(engine::World& world, uint32_t seed, Events events, OfferPolicy offers)
+    : _world(world), _random(seed), _events(std::move(events)), _offers(offers) {}
 
 bool Autoplayer::Press(engine::Button* button) {
     if (!Usable(button) || _cooldown > 0) {
@@ -97,6 +100,10 @@ void Autoplayer::NoticeScreens() {
     bool finish = Shown(game::UIName::FinishView);
     game::GameManager* gm = game::GameManager::Registered();
     game::DataManager* data = game::DataManager::Registered();
+    if (finish && !_finishShown) {
+        _offerDecided = false;
+        _offerWait = 0;
+    }
     if (finish && !_finishShown && gm && data) {
         ++_runs;
         ++_runsThisMission;
@@ -127,12 +134,78 @@ void Autoplayer::HandleFinish() {
     if (!view || !Usable(view->m_Btn_Close.Get()) || _cooldown > 0) {
         return;
     }
-    if (_random.Chance(TakeOfferChance)) {
-        if (Press(view->m_Btn_AdMore.Get()) || Press(view->m_Btn_FillTank.Get())) {
+    // An offer taken waits for its video; one that never pays is declined after a while, as a player would.
+    if (_offerWait > 0) {
+        if (--_offerWait == 0) {
+            Press(view->m_Btn_Close.Get());
+        }
+        return;
+    }
+    if (!_offerDecided) {
+        _offerDecided = true;
+        if (TakesOffer() && (Press(view->m_Btn_AdMore.Get()) || Press(view->m_Btn_FillTank.Get()))) {
+            _offerWait = OfferPatience;
             return;
         }
     }
     Press(view->m_Btn_Close.Get());
+}
+
+OfferPolicy ParseOfferPolicy(const std::string& when) {
+    return when == "never"    ? OfferPolicy::Never
+           : when == "always" ? OfferPolicy::Always
+                              : OfferPolicy::Sometimes;
+}
+
+bool Autoplayer::TakesOffer() {
+    switch (_offers) {
+    case OfferPolicy::Never:
+        return false;
+    case OfferPolicy::Always:
+        return true;
+    case OfferPolicy::Sometimes:
+        break;
+    }
+    return _random.Chance(TakeOfferChance);
+}
+
+namespace {
+
+// The skin entries whose price the balance covers, as their price texts show it.
+std::vector<game::GameSkinItem*> AffordableSkins(game::GameView& v) {
+    std::vector<game::GameSkinItem*> out;
+    if (!v.m_Trans_SkinPoint) {
+        return out;
+    }
+    const game::BagDataCenter& record = game::DataManager::I().DataCenter;
+    for (game::GameSkinItem* item :
+         v.m_Trans_SkinPoint->GetGameObject().GetComponentsInChildren<game::GameSkinItem>(true)) {
+        const game::SkinData* skin = item->ShownSkin();
+        bool owned =
+            skin && std::find(record.AllSkin.begin(), record.AllSkin.end(), skin->Id) != record.AllSkin.end();
+        if (skin && !owned && skin->Gold > 0 && static_cast<float>(skin->Gold) <= record.Gold() &&
+            !item->OffersVideo()) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool Autoplayer::AffordableSkinShown() {
+    auto* v = LoadedView<game::GameView>(game::UIName::GameView);
+    return v && !AffordableSkins(*v).empty();
+}
+
+bool Autoplayer::BuyAffordableSkin() {
+    auto* v = LoadedView<game::GameView>(game::UIName::GameView);
+    for (game::GameSkinItem* item : AffordableSkins(*v)) {
+        if (Press(item->GetComponent<engine::Button>())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Autoplayer::BuyAffordableLevelUpgrade() {
@@ -184,7 +257,11 @@ void Autoplayer::HandleMenu() {
         }
         return;
     case game::GameView::Status::Skin:
-        Press(v->m_Btn_SkinClose.Get());
+        // One purchase a visit: a press that buys nothing must not be tried again and again.
+        if (_skinTried || !BuyAffordableSkin()) {
+            Press(v->m_Btn_SkinClose.Get());
+        }
+        _skinTried = true;
         return;
     default:
         break;
@@ -195,12 +272,18 @@ void Autoplayer::HandleMenu() {
     if (!_visitedGameUpgrades && Press(v->m_Btn_Upgrades.Get())) {
         return;
     }
+    // A skin sold for gold once the upgrades have had their share: the entries know the balance the tab
+    // opens with.
+    if (!_skinTried && AffordableSkinShown() && Press(v->m_Btn_Skins.Get())) {
+        return;
+    }
     // A look at the skins once a mission, as a player browsing the shop would.
     if (!_visitedSkins && Press(v->m_Btn_Skins.Get())) {
         _visitedSkins = true;
         return;
     }
     _visitedGameUpgrades = false;
+    _skinTried = false;
     Press(v->m_Btn_Play.Get());
 }
 

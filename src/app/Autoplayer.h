@@ -17,6 +17,11 @@ class World;
 
 namespace app {
 
+// Which finish-screen video offers the player takes: none, every one, or some of them at random.
+enum class OfferPolicy { Never, Always, Sometimes };
+// "never", "always"; anything else is "sometimes".
+OfferPolicy ParseOfferPolicy(const std::string& when);
+
 class Autoplayer {
 public:
     struct Events {
@@ -25,7 +30,8 @@ public:
         std::function<void(int mission, int runs)> MissionCompleted;
     };
 
-    Autoplayer(engine::World& world, uint32_t seed, Events events);
+    Autoplayer(engine::World& world, uint32_t seed, Events events,
+               OfferPolicy offers = OfferPolicy::Sometimes);
     // Looks and acts once; call before every frame.
     void Step();
 
@@ -36,19 +42,30 @@ private:
     bool Press(engine::Button* button);
     bool BuyAffordableLevelUpgrade();
     bool BuyAffordableGameUpgrade();
+    // Presses the entry of a skin sold for gold that the balance covers; false when there is none.
+    bool BuyAffordableSkin();
+    bool AffordableSkinShown();
+    bool TakesOffer();
     void NoticeScreens();
 
     engine::World& _world;
     engine::RandomStream _random;
     Events _events;
+    OfferPolicy _offers;
     // Frames to wait before the next press, so each press lands on a settled screen.
     int _cooldown = 0;
     bool _finishShown = false;
+    // On the finish screen now showing: whether the player chose on the offer, and the frames it still waits
+    // for the video it asked for.
+    bool _offerDecided = false;
+    int _offerWait = 0;
     int _runs = 0;
     int _runsThisMission = 0;
     int _mission = 0;
     bool _visitedGameUpgrades = false;
     bool _visitedSkins = false;
+    // A skin purchase was tried since the last run began.
+    bool _skinTried = false;
 };
 
 } // namespace app

@@ -26,7 +26,8 @@ Autoplayer::Events DemoEvents(RunReport& report) {
 
 DemoSession::DemoSession(engine::World& world, const Options& options) : _options(options) {
     if (options.autoplay) {
-        _player = std::make_unique<Autoplayer>(world, options.seed, DemoEvents(_report));
+        _player = std::make_unique<Autoplayer>(world, options.seed, DemoEvents(_report),
+                                               ParseOfferPolicy(options.offers));
     }
 }
 

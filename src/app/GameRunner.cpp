@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include "app/DemoSession.h"
+#include "app/QuitSave.h"
 #include "app/SdkOverlay.h"
 #include "app/WindowRunner.h"
 #include "engine/audio/Audio.h"
@@ -97,7 +98,11 @@ int RunHeadless(const Options& options) {
                     .count())) {
             break;
         }
+        if (QuitSignalled()) {
+            break;
+        }
     }
+    SaveRecordAtQuit();
     bool written = session.Finish(true);
     if (!options.screenshot.empty() &&
         !world.System<engine::RenderSystem>().SaveScreenshot(options.screenshot)) {
@@ -152,6 +157,7 @@ int RunGame(const Options& options) {
         return 1;
     }
     engine::Random::Seed(options.seed);
+    CatchQuitSignals();
 #ifdef __EMSCRIPTEN__
     // In a browser the page is the only place to play.
     return RunWeb(options);

@@ -41,7 +41,10 @@ const char* UsageText() {
            "  --report FILE.json    what happened: missions, runs, gold, cubes, frame times\n"
            "  --ads desktop         play against the desktop stand-in of the ad SDK\n"
            "  --size WxH            window and screenshot size in pixels (headless too), e.g. 540x960\n"
-           "  --verbose             log every line, not only warnings and errors\n";
+           "  --verbose             log every line, not only warnings and errors\n"
+
+           "  --offers WHEN         the built-in player takes the finish screen's offers never, always or\n"
+           "                        sometimes (the default)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -104,6 +107,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.ads = v;
+        } else if (arg == "--offers") {
+            const char* v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            std::string when = v;
+            if (when != "never" && when != "always" && when != "sometimes") {
+                error = "--offers takes never, always or sometimes, got \"" + when + "\"";
+                return std::nullopt;
+            }
+            o.offers = when;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--screenshot" || arg == "--report") {
             const char* v = value();
             if (!v) {

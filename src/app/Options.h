@@ -30,6 +30,8 @@ struct Options {
     std::optional<ScreenSize> size;
     // Shows the log's every line, not only warnings, errors and the demo's own lines.
     bool verbose = false;
+    // The built-in player's choice on the finish screen's video offers: "never", "always" or "sometimes".
+    std::string offers = "sometimes";
     bool help = false;
 };
 

@@ -31,6 +31,7 @@ void RunReport::Sample() {
             _startMission = mission;
         }
         _finalMission = mission;
+        _finalGold = data->DataCenter.Gold();
         _missionsCompleted = mission - _startMission;
     }
     if (game::GameManager* gm = game::GameManager::Registered()) {
@@ -54,6 +55,7 @@ std::string RunReport::ToJson() const {
     j["cubes_cut"] = _cutBefore + _cutNow;
     j["gold_credited"] = _rewardBefore + _rewardNow;
     j["final_mission"] = _finalMission;
+    j["final_gold"] = _finalGold;
     j["frame_ms"] = {{"median", Percentile(_frameMs, 0.5)},
                      {"p95", Percentile(_frameMs, 0.95)},
                      {"max", _frameMs.empty() ? 0.0 : *std::max_element(_frameMs.begin(), _frameMs.end())}};

@@ -22,6 +22,8 @@ private:
     int _startMission = -1;
     int _missionsCompleted = 0;
     int _finalMission = 0;
+    // The balance after the last frame, as the save written at the end holds it.
+    float _finalGold = 0;
     int _runsFinished = 0;
     // Counters of the picture now standing, and the totals of those before it.
     int _cutNow = 0;

@@ -3,6 +3,7 @@
 #include "app/DemoSession.h"
 #include "app/DesktopInput.h"
 #include "app/LoadedView.h"
+#include "app/QuitSave.h"
 #include "app/SdkOverlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -122,7 +123,7 @@ int RunWindow(const Options& options) {
     bool steeringConnected = session.Autoplay();
     auto last = std::chrono::steady_clock::now();
     int result = 0;
-    for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    for (int frame = 0; (!options.frames || frame < *options.frames) && !QuitSignalled(); ++frame) {
         auto start = std::chrono::steady_clock::now();
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0;
         SDL_GetWindowSize(sdlWindow, &windowWidth, &windowHeight);
@@ -132,6 +133,7 @@ int RunWindow(const Options& options) {
         SDL_Event event;
         bool open = true;
         while (open && SDL_PollEvent(&event)) {
+            SaveWhenPutAway(event);
             open = input.Handle(event, windowHeight, pixelScale);
         }
         if (!open) {
@@ -164,6 +166,7 @@ int RunWindow(const Options& options) {
         }
         WaitForFrameBudget(start);
     }
+    SaveRecordAtQuit();
     if (!session.Finish(session.Autoplay() || !options.report.empty())) {
         result = 1;
     }

@@ -200,7 +200,7 @@ TEST_P(ScreenShapesTest, TheFuelGaugeStaysInsideItsTrackAndClearOfTheButtonsAtEv
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenShapesTest,
                          ::testing::Values(Shape{444, 960}, Shape{540, 960}, Shape{600, 800},
-                                           Shape{1080, 2400}, Shape{1280, 720}),
+                                           Shape{1080, 2400}, Shape{540, 600}, Shape{1280, 720}),
                          [](const ::testing::TestParamInfo<Shape>& shape) {
                              return std::to_string(shape.param.Width) + "x" +
                                     std::to_string(shape.param.Height);

@@ -15,6 +15,7 @@
 #include "game/gameplay/ResManager.h"
 #include "game/platform/AudioManager.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace game {
@@ -36,6 +37,14 @@ size_t GoldTrigger::ChooseIndex(const std::vector<int>& weights, int r) {
     return static_cast<size_t>(r);
 }
 
+int GoldTrigger::PopUpCount(const MissionData& mission) {
+    // Both bounds are counts a cube can give: [1, 2] gives one or two pop-ups. Drawn with the upper bound
+    // left out, as it once was, a row of two neighbouring numbers always gave the lower one.
+    int low = mission.Rewardnum.at(0);
+    int high = std::max(low, mission.Rewardnum.at(1));
+    return engine::Random::Range(low, high + 1);
+}
+
 void GoldTrigger::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& cube = other.GetGameObject();
     if (!IsCube(cube)) {
@@ -43,7 +52,7 @@ void GoldTrigger::OnTriggerEnter(engine::Collider& other) {
     }
     ResManager::I().ReturnToCache(&cube);
     const MissionData& mission = RequiredMissionRow(DataManager::I().DataCenter.Mission);
-    int count = engine::Random::Range(mission.Rewardnum.at(0), mission.Rewardnum.at(1));
+    int count = PopUpCount(mission);
     for (int k = 0; k < count; ++k) {
         if (!MakeGold(mission)) {
             return;

@@ -20,6 +20,8 @@ public:
 
     // The index of the gold value chosen for a draw `r` in [0, sum of weights).
     static size_t ChooseIndex(const std::vector<int>& weights, int r);
+    // The number of pop-ups one cube gives: from rewardnum's first number to its second, both included.
+    static int PopUpCount(const MissionData& mission);
 
 private:
     // Makes one pop-up; false when the pool has no template for the value, which ends the conversion.

@@ -10,21 +10,17 @@
 #include "game/gameplay/AddGold.h"
 #include "game/gameplay/GoldTrigger.h"
 #include "game/gameplay/ResManager.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
+#include <set>
 
 using namespace game;
 
 namespace {
 
-class GoldMultiplierTest : public testing_support::GameViewFixture, public testing::WithParamInterface<int> {
+class GoldConversionFixture : public testing_support::GameViewFixture {
 protected:
-    void SetUp() override {
-        StoredRecord =
-            R"({"FirstTime":false,"UpgradeLevel":{"Multiplier":)" + std::to_string(GetParam()) + "}}";
-        GameViewFixture::SetUp();
-    }
-
     // A cut cube let go right at the gold trigger.
     void DropCubeIntoGoldTrigger() {
         engine::GameObject* cube = ResManager::I().LoadRes("Cube");
@@ -47,6 +43,15 @@ protected:
         const auto& labels = engine::GUI::FrameLabels();
         return std::any_of(labels.begin(), labels.end(),
                            [&](const engine::GUILabel& l) { return l.Text == text; });
+    }
+};
+
+class GoldMultiplierTest : public GoldConversionFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        StoredRecord =
+            R"({"FirstTime":false,"UpgradeLevel":{"Multiplier":)" + std::to_string(GetParam()) + "}}";
+        GoldConversionFixture::SetUp();
     }
 };
 
@@ -75,5 +80,32 @@ INSTANTIATE_TEST_SUITE_P(MultiplierLevels, GoldMultiplierTest, testing::Values(0
                          [](const testing::TestParamInfo<int>& param) {
                              return "Level" + std::to_string(param.param);
                          });
+
+using GoldCountTest = GoldConversionFixture;
+
+TEST_F(GoldCountTest, ACubeGivesFromTheFirstToTheSecondRewardNumberOfPopUpsBothIncluded) {
+    const MissionData& mission = Mission(Record().Mission);
+    const int low = mission.Rewardnum.at(0), high = mission.Rewardnum.at(1);
+    ASSERT_LT(low, high) << "the first mission's row offers a choice";
+    std::set<std::string> keys;
+    for (float gold : mission.Rewardgold) {
+        keys.insert(ShortFloatText(gold));
+    }
+    Press(*View().m_Btn_Play);
+    std::set<int> seen;
+    testing_support::LogCapture log;
+    for (int cube = 0; cube < 60; ++cube) {
+        log.Clear();
+        DropCubeIntoGoldTrigger();
+        RunFrames(2);
+        // The trigger writes each pop-up's key as a line of its own.
+        int count = static_cast<int>(std::count_if(log.Lines.begin(), log.Lines.end(),
+                                                   [&](const std::string& l) { return keys.count(l); }));
+        seen.insert(count);
+    }
+    EXPECT_EQ(*seen.begin(), low);
+    EXPECT_EQ(*seen.rbegin(), high);
+    EXPECT_EQ(static_cast<int>(seen.size()), high - low + 1) << "every count between them comes up";
+}
 
 } // namespace
