@@ -17,13 +17,14 @@
 namespace game_tests {
 
 // Tuning values picked apart from the record's defaults and from one another.
-constexpr const char* TestTuning = R"({"FlurRadio":3,"GoldTime":0.5,"GoldPos":[0.25,0.25],"CubeMass":3,
+constexpr const char* TestTuning =
+    R"({"FlurRadio":3,"GoldTime":0.5,"BoxAngle":[30,30],"GoldPos":[0.25,0.25],"CubeMass":3,
     "CubeDrag":0.3,"AngularDrag":0.7,"PowerBase":50,"PowerDistanceMin":1.5,"CubeSize":10,
     "SawAudioTime":0.25,"GoldAudioTime":0.1})";
 
 // Upgrade rows at level 0 for every upgrade, with Parm 1 where the game multiplies by it.
 constexpr const char* TestUpgrades = R"([{"type":1,"level":0,"parm":1},{"type":3,"level":0,"parm":1},
-    {"type":4,"level":0,"parm":2.5},{"type":101,"level":0,"parm":1.5},{"type":101,"level":1,"parm":4},
+    {"type":1,"level":1,"parm":2.5},{"type":4,"level":0,"parm":3},{"type":101,"level":0,"parm":1.5},{"type":101,"level":1,"parm":4},
     {"type":103,"level":0,"parm":1},{"type":103,"level":1,"parm":1}])";
 
 class GameplayWorld : public GameTestWorld {
@@ -35,14 +36,15 @@ protected:
         engine::Random::Seed(11);
     }
 
-    // The tuning record above (or another), the given missions, no skins, the upgrade rows above.
-    void LoadTables(const std::string& missions, const std::string& tuning = TestTuning) {
+    // The tuning record above (or another), the given missions and skins, the upgrade rows above.
+    void LoadTables(const std::string& missions, const std::string& tuning = TestTuning,
+                    const std::string& skins = "[]") {
         Assets.Write("Config/GameTuning.json", tuning);
         auto table = [](const std::string& rows) {
             return R"({"SheetName":"","WorksheetName":"","dataArray":)" + rows + "}";
         };
         Assets.Write("Config/Mission.json", table(missions));
-        Assets.Write("Config/Skin.json", table("[]"));
+        Assets.Write("Config/Skin.json", table(skins));
         Assets.Write("Config/Upgrade.json", table(TestUpgrades));
         Build("Config", R"({"name":"Config","components":[{"type":"ConfigManager",
             "ScriptableConfig":"Config/GameTuning","Mission":"Config/Mission","Skin":"Config/Skin",
