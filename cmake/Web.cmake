@@ -41,11 +41,11 @@ target_link_options(gridmill PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','FS']"
-    --pre-js ${web}/Storage.js
-    --preload-file ${GRIDMILL_WEB_ASSETS}@/assets
+    "SHELL:--pre-js ${web}/Storage.js" "SHELL:--pre-js ${web}/Sound.js"
+    "SHELL:--preload-file ${GRIDMILL_WEB_ASSETS}@/assets"
     # The asset tree is also a CMake build folder; its bookkeeping stays out of the download.
     "--exclude-file=*/CMakeFiles" "--exclude-file=*.cmake")
 # The preloaded data is packed at link time: a changed asset or page script links again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${GRIDMILL_WEB_ASSETS}/*)
-set_property(TARGET gridmill APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web}/Storage.js)
+set_property(TARGET gridmill APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web}/Storage.js ${web}/Sound.js)
 configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

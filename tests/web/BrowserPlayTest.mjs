@@ -219,6 +219,15 @@ async function main() {
     const goldAfter = await evaluate(cdp, fileGold);
     check(goldAfter === goldBefore, `a reload keeps the saved gold (${goldBefore} before, ${goldAfter} after)`);
 
+    // Browsers hold sound back until a gesture; a tap on a phone's screen must start it.
+    const sound = '(AL.currentCtx ? AL.currentCtx.audioCtx.state : "no sound context")';
+    const soundBefore = await evaluate(cdp, sound);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 200, y: 300 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const soundStarted = await waitFor(cdp, `${sound} === "running"`, 5);
+    check(soundStarted, `the first tap starts the sound (${soundBefore}, then ${await evaluate(cdp, sound)})`);
+
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' / ') : ''}`);
     console.log(`measured: first frame ${firstFrameMs.toFixed(0)} ms after navigation; ` +
       `${playFrames} frames in ${(playedMs / 1000).toFixed(1)} s, ${(playedMs / playFrames).toFixed(1)} ms a frame; ` +
