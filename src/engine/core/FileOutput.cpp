@@ -15,12 +15,7 @@ std::string Reason(const std::string& path) {
 
 } // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Reason(path);
-        return false;
-    }
+bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
@@ -32,12 +27,24 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
             if (n == 0) {
                 errno = EIO;
             }
-            error = Reason(path);
-            ::close(fd);
             return false;
         }
         p += n;
         left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Reason(path);
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        error = Reason(path);
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         error = Reason(path);

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Writes all of `bytes` to an open file, going on after interrupted and partial writes. False with errno
+// set when a write fails or writes nothing.
+bool WriteAll(int fd, std::string_view bytes);
 // Writes `bytes` to `path`, replacing what was there. False, with `error` naming the file and the reason,
 // when opening, any write or the close fails.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);

@@ -1,5 +1,6 @@
 #include "engine/core/SaveStore.h"
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 
 #include <atomic>
@@ -21,26 +22,6 @@ bool IsPlainName(const std::string& id) {
 
 std::string ErrnoText() {
     return std::generic_category().message(errno);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A name no other writer uses: this process's id and a count of its own saves. A file left at that name
