@@ -212,10 +212,20 @@ async function main() {
     const goldStored = await evaluate(cdp, storedGold);
     check(typeof goldBefore === 'number' && goldBefore > 0, `the save holds the player's gold (${goldBefore})`);
     check(goldStored === goldBefore, `the browser's storage holds the same save (${goldStored})`);
+    // The reload comes on a phone's screen: 390 x 844 points at three pixels a point.
+    await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
     await cdp.send('Page.navigate', { url: page });
     await waitFor(cdp, 'typeof Module === "object" && Module.gridmillFirstFrameMs > 0', 120);
     // A few frames of the menu, in which the game reads its save and could write it back.
     await sleep(2000);
+    const fit = await evaluate(cdp, `(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return { width: box.width, height: box.height, pixels: canvas.width, screen: innerWidth, tall: innerHeight,
+               scroll: document.documentElement.scrollHeight };
+    })()`);
+    check(fit.width === fit.screen && fit.height === fit.tall && fit.scroll <= fit.tall && fit.pixels === fit.screen * 3,
+      `the game fills the phone's screen at its full resolution (${JSON.stringify(fit)})`);
     const goldAfter = await evaluate(cdp, fileGold);
     check(goldAfter === goldBefore, `a reload keeps the saved gold (${goldBefore} before, ${goldAfter} after)`);
 

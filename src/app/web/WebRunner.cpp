@@ -118,6 +118,12 @@ Autoplayer::Events ReportEvents(RunReport& report) {
     return events;
 }
 
+// One line that the page shows in place of the game, as well as in the console.
+int FailToStart(const std::string& why) {
+    std::fprintf(stderr, "gridmill: %s\n", why.c_str());
+    return 1;
+}
+
 } // namespace
 
 int RunWeb(const Options& options) {
@@ -127,8 +133,7 @@ int RunWeb(const Options& options) {
     std::string error;
     auto renderer = engine::GlRenderer::Create(windowOptions, error);
     if (!renderer) {
-        std::fprintf(stderr, "gridmill: no WebGL 2 in this browser (%s)\n", error.c_str());
-        return 1;
+        return FailToStart("no WebGL 2 in this browser (" + error + ")");
     }
     engine::Platform::InstallUrlOpener();
     engine::Audio::Initialize(engine::AudioMode::Device);
@@ -147,7 +152,7 @@ int RunWeb(const Options& options) {
     game::ConnectUiToRenderer(web.world);
     game::RegisterEverything();
     if (!engine::SceneManager::LoadScene("Scenes/Main")) {
-        return 1;
+        return FailToStart("cannot load the scene Scenes/Main from the assets");
     }
     if (options.ads == "desktop") {
         web.sdk = InstallDesktopSdk(web.world);
