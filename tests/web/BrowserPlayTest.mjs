@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium: build-web is served on 127.0.0.1 and the page is driven
 // over the DevTools protocol. A minute of the built-in player (3,600 frames of 1/60 s, as a headless desktop
 // run, so the result does not depend on how fast this machine draws) must cut cubes and credit gold, the
-// frame must show a picture, the saved gold must survive a reload, and the console must stay free of errors.
+// frame must show a picture, the saved progress must survive a reload, and the console must stay free of errors.
 // Skips (exit 77) only where Chromium cannot start. Prints what it measured: start-up time, frame times.
 //
 //   node BrowserPlayTest.mjs BUILD_WEB_DIR [frames of play]
@@ -136,21 +136,27 @@ async function screenshotColours(cdp) {
   })()`);
 }
 
-// The gold in the save file the game sees.
-const fileGold = `(() => {
+// The progress in the save file the game sees: its gold and mission, as one text to compare.
+const fileProgress = `(() => {
   const path = '/save/BagDataCenter';
-  return Module.FS.analyzePath(path).exists ? JSON.parse(Module.FS.readFile(path, { encoding: 'utf8' })).Gold : null;
+  if (!Module.FS.analyzePath(path).exists) return null;
+  const record = JSON.parse(Module.FS.readFile(path, { encoding: 'utf8' }));
+  return JSON.stringify({ Gold: record.Gold, Mission: record.Mission });
 })()`;
 
-// The gold in the copy of the save file in the browser's own storage, read past the game.
-const storedGold = `new Promise((done) => {
+// The same progress in the copy of the save file in the browser's own storage, read past the game.
+const storedProgress = `new Promise((done) => {
   const open = indexedDB.open('/save');
   open.onerror = () => done(null);
   open.onsuccess = () => {
     try {
       const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
         .get('/save/BagDataCenter');
-      get.onsuccess = () => done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)).Gold : null);
+      get.onsuccess = () => {
+        if (!get.result) return done(null);
+        const record = JSON.parse(new TextDecoder().decode(get.result.contents));
+        done(JSON.stringify({ Gold: record.Gold, Mission: record.Mission }));
+      };
       get.onerror = () => done(null);
     } catch (error) {
       done(null);
@@ -208,10 +214,12 @@ async function main() {
     // storage by itself.
     await evaluate(cdp, 'Module.pauseMainLoop(), true');
     await sleep(1500);
-    const goldBefore = await evaluate(cdp, fileGold);
-    const goldStored = await evaluate(cdp, storedGold);
-    check(typeof goldBefore === 'number' && goldBefore > 0, `the save holds the player's gold (${goldBefore})`);
-    check(goldStored === goldBefore, `the browser's storage holds the same save (${goldStored})`);
+    // A minute of play either leaves gold in the save or completes a mission, which clears the gold.
+    const saved = await evaluate(cdp, fileProgress);
+    const progress = saved ? JSON.parse(saved) : null;
+    check(progress && (progress.Gold > 0 || progress.Mission > 1), `the save holds the player's progress (${saved})`);
+    const stored = await evaluate(cdp, storedProgress);
+    check(stored === saved, `the browser's storage holds the same save (${stored})`);
     // The reload comes on a phone's screen: 390 x 844 points at three pixels a point.
     await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
     await cdp.send('Page.navigate', { url: page });
@@ -226,8 +234,8 @@ async function main() {
     })()`);
     check(fit.width === fit.screen && fit.height === fit.tall && fit.scroll <= fit.tall && fit.pixels === fit.screen * 3,
       `the game fills the phone's screen at its full resolution (${JSON.stringify(fit)})`);
-    const goldAfter = await evaluate(cdp, fileGold);
-    check(goldAfter === goldBefore, `a reload keeps the saved gold (${goldBefore} before, ${goldAfter} after)`);
+    const reloaded = await evaluate(cdp, fileProgress);
+    check(reloaded === saved, `a reload keeps the saved progress (${saved} before, ${reloaded} after)`);
 
     // Browsers hold sound back until a gesture; a tap on a phone's screen must start it.
     const sound = '(AL.currentCtx ? AL.currentCtx.audioCtx.state : "no sound context")';
