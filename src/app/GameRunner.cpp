@@ -63,6 +63,9 @@ Autoplayer::Events DemoEvents(RunReport& report) {
     events.MissionCompleted = [](int mission, int runs) {
         std::printf("mission %d complete after %d run%s\n", mission, runs, runs == 1 ? "" : "s");
     };
+    events.SkinGained = [](int skin, int mission) {
+        std::printf("skin %d gained in mission %d\n", skin, mission);
+    };
     return events;
 }
 
