@@ -114,6 +114,12 @@ void Autoplayer::NoticeScreens() {
     }
     _finishShown = finish;
     if (data) {
+        const std::vector<int>& skins = data->DataCenter.AllSkin;
+        // The skins the record starts with were not gained in this session.
+        for (size_t i = _skinsSeen; _skinsSeen != 0 && _events.SkinGained && i < skins.size(); ++i) {
+            _events.SkinGained(skins[i], data->DataCenter.Mission);
+        }
+        _skinsSeen = skins.size();
         int mission = data->DataCenter.Mission;
         if (_mission != 0 && mission > _mission) {
             // The completing run ends on the level-complete screen, not the finish screen: count it too.
@@ -171,8 +177,9 @@ bool Autoplayer::TakesOffer() {
 
 namespace {
 
-// The skin entries whose price the balance covers, as their price texts show it.
-std::vector<game::GameSkinItem*> AffordableSkins(game::GameView& v) {
+// The skin entries whose price the balance covers `share` times over, as their price texts show it, the
+// cheapest first.
+std::vector<game::GameSkinItem*> AffordableSkins(game::GameView& v, float share = 1) {
     std::vector<game::GameSkinItem*> out;
     if (!v.m_Trans_SkinPoint) {
         return out;
@@ -183,19 +190,22 @@ std::vector<game::GameSkinItem*> AffordableSkins(game::GameView& v) {
         const game::SkinData* skin = item->ShownSkin();
         bool owned =
             skin && std::find(record.AllSkin.begin(), record.AllSkin.end(), skin->Id) != record.AllSkin.end();
-        if (skin && !owned && skin->Gold > 0 && static_cast<float>(skin->Gold) <= record.Gold() &&
+        if (skin && !owned && skin->Gold > 0 && static_cast<float>(skin->Gold) * share <= record.Gold() &&
             !item->OffersVideo()) {
             out.push_back(item);
         }
     }
+    std::sort(out.begin(), out.end(), [](const game::GameSkinItem* a, const game::GameSkinItem* b) {
+        return a->ShownSkin()->Gold < b->ShownSkin()->Gold;
+    });
     return out;
 }
 
 } // namespace
 
-bool Autoplayer::AffordableSkinShown() {
+bool Autoplayer::AffordableSkinShown(float share) {
     auto* v = LoadedView<game::GameView>(game::UIName::GameView);
-    return v && !AffordableSkins(*v).empty();
+    return v && !AffordableSkins(*v, share).empty();
 }
 
 bool Autoplayer::BuyAffordableSkin() {
@@ -266,15 +276,18 @@ void Autoplayer::HandleMenu() {
     default:
         break;
     }
+    // A skin that takes at most half the balance comes first, so the path is played early; any other skin
+    // the balance covers once the upgrades have had their share.
+    if (!_skinTried && AffordableSkinShown(2) && Press(v->m_Btn_Skins.Get())) {
+        return;
+    }
     if (BuyAffordableLevelUpgrade()) {
         return;
     }
     if (!_visitedGameUpgrades && Press(v->m_Btn_Upgrades.Get())) {
         return;
     }
-    // A skin sold for gold once the upgrades have had their share: the entries know the balance the tab
-    // opens with.
-    if (!_skinTried && AffordableSkinShown() && Press(v->m_Btn_Skins.Get())) {
+    if (!_skinTried && AffordableSkinShown(1) && Press(v->m_Btn_Skins.Get())) {
         return;
     }
     // A look at the skins once a mission, as a player browsing the shop would.

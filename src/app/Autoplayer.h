@@ -28,6 +28,8 @@ public:
         // A run ended on the finish screen; a mission was completed.
         std::function<void(int run, int mission, int cut, int cubes, float gold)> RunFinished;
         std::function<void(int mission, int runs)> MissionCompleted;
+        // A skin joined the player's skins (bought, won by video or granted for runs played).
+        std::function<void(int skin, int mission)> SkinGained;
     };
 
     Autoplayer(engine::World& world, uint32_t seed, Events events,
@@ -42,9 +44,10 @@ private:
     bool Press(engine::Button* button);
     bool BuyAffordableLevelUpgrade();
     bool BuyAffordableGameUpgrade();
-    // Presses the entry of a skin sold for gold that the balance covers; false when there is none.
+    // Presses the entry of the cheapest skin sold for gold that the balance covers; false when there is none.
     bool BuyAffordableSkin();
-    bool AffordableSkinShown();
+    // Whether a skin sold for gold costs at most the balance divided by `share`.
+    bool AffordableSkinShown(float share);
     bool TakesOffer();
     void NoticeScreens();
 
@@ -62,6 +65,7 @@ private:
     int _runs = 0;
     int _runsThisMission = 0;
     int _mission = 0;
+    size_t _skinsSeen = 0;
     bool _visitedGameUpgrades = false;
     bool _visitedSkins = false;
     // A skin purchase was tried since the last run began.

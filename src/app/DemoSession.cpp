@@ -6,7 +6,7 @@ namespace app {
 
 namespace {
 
-// One line per run and per mission, for the demo's reader.
+// One line per run, per mission and per skin gained, for the demo's reader.
 Autoplayer::Events DemoEvents(RunReport& report) {
     Autoplayer::Events events;
     events.RunFinished = [&report](int run, int mission, int cut, int cubes, float gold) {
@@ -17,6 +17,10 @@ Autoplayer::Events DemoEvents(RunReport& report) {
     };
     events.MissionCompleted = [](int mission, int runs) {
         std::printf("mission %d complete after %d run%s\n", mission, runs, runs == 1 ? "" : "s");
+        std::fflush(stdout);
+    };
+    events.SkinGained = [](int skin, int mission) {
+        std::printf("skin %d gained in mission %d\n", skin, mission);
         std::fflush(stdout);
     };
     return events;

@@ -2,8 +2,8 @@
 // are bought for gold or by video and granted by finished runs, each gain is announced, and none is put on
 // until the player chooses it.
 //
-// The table: 1 Steel (owned from the start), 2 Ruby 1500, 3 Jade after 3 runs, 4 Amber 4000, 5 Ocean after
-// 8 runs, 6 Candy 9000, 7 Lava after 15 runs, 8 Neon 20000.
+// The table: 1 Steel (owned from the start), 2 Ruby 500, 3 Jade after 3 runs, 4 Amber 2500, 5 Ocean after
+// 8 runs, 6 Candy 6000, 7 Lava after 15 runs, 8 Neon 12000.
 
 #include "GameViewFixture.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 class GameViewSkinsTest : public testing_support::GameViewFixture {
 protected:
-    GameViewSkinsTest() { StoredRecord = R"({"Gold":1500,"FirstTime":false,"GameTime":1})"; }
+    GameViewSkinsTest() { StoredRecord = R"({"Gold":500,"FirstTime":false,"GameTime":1})"; }
     void SetUp() override {
         GameViewFixture::SetUp();
         Press(*View().m_Btn_Skins);
@@ -83,9 +83,9 @@ protected:
 };
 
 TEST_F(GameViewSkinsTest, EveryEntryShowsHowItsSkinCanBeHad) {
-    EXPECT_EQ(AllEntryStates(), (Lines{"UNLOCKED", "1.50K", "Complete 1/3 games! locked", "4K video 2.50K",
-                                       "Complete 1/8 games! locked", "9K video 7.50K",
-                                       "Complete 1/15 games! locked", "20K video 18.50K"}));
+    EXPECT_EQ(AllEntryStates(), (Lines{"UNLOCKED", "500", "Complete 1/3 games! locked", "2.50K video 2K",
+                                       "Complete 1/8 games! locked", "6K video 5.50K",
+                                       "Complete 1/15 games! locked", "12K video 11.50K"}));
     auto* icon = Entry(4).GetComponent<game::ComponentAutoBindTool>()->GetBindComponent<engine::Image>(0);
     EXPECT_EQ(icon->Sprite->GetTexture(),
               game::ResManager::I().LoadSkinIcon(*game::ConfigManager::I().GetSkinById(4)));
@@ -106,7 +106,8 @@ TEST_F(GameViewSkinsTest, ASkinBoughtWithTheExactPriceIsAnnouncedButNotPutOn) {
     EXPECT_EQ(Announcement()->Data().Id, 2);
     EXPECT_EQ(Record().NowSkin, 1);
     EXPECT_EQ(EntryState(Entry(2)), "UNLOCKED");
-    EXPECT_EQ(EntryState(Entry(4)), "4K video 4K") << "the entries are shown again with the new balance";
+    EXPECT_EQ(EntryState(Entry(4)), "2.50K video 2.50K")
+        << "the entries are shown again with the new balance";
 
     Select();
     EXPECT_EQ(Record().NowSkin, 2) << "the announcement's button puts it on";
@@ -136,7 +137,7 @@ TEST_F(GameViewSkinsTest, AVideoTakesTheWholeBalanceTwicePerOpeningAndTooLittleG
     BuyWithVideo(6);
     EXPECT_EQ(Record().AllSkin, (Ids{1, 4, 6}));
     Select();
-    EXPECT_EQ(EntryState(Entry(8)), "20K") << "two videos taken since the screen opened";
+    EXPECT_EQ(EntryState(Entry(8)), "12K") << "two videos taken since the screen opened";
     Press(Entry(8));
     EXPECT_EQ(Record().AllSkin, (Ids{1, 4, 6}));
     EXPECT_FALSE(Announcement());
@@ -144,7 +145,7 @@ TEST_F(GameViewSkinsTest, AVideoTakesTheWholeBalanceTwicePerOpeningAndTooLittleG
 
     Reopen();
     Press(*View().m_Btn_Skins);
-    EXPECT_EQ(EntryState(Entry(8)), "20K video 20K") << "a new opening, new videos";
+    EXPECT_EQ(EntryState(Entry(8)), "12K video 12K") << "a new opening, new videos";
 }
 
 // What an entry shows besides its bound controls: the badge of the skin on the crusher and the cover of a
@@ -219,7 +220,7 @@ TEST_F(GameViewRunSkinsTest, SkinsDueForFinishedRunsAreGrantedInTableOrderAtTheO
     Select();
     Press(*View().m_Btn_Skins);
     EXPECT_EQ(EntryState(Entry(5)), "UNLOCKED");
-    EXPECT_EQ(EntryState(Entry(2)), "1.50K video 1.50K") << "a priced skin is never granted";
+    EXPECT_EQ(EntryState(Entry(2)), "500 video 500") << "a priced skin is never granted";
 }
 
 TEST_F(GameViewRunSkinsTest, ASkinIsGrantedAtTheOpeningAfterTheRunThatReachesItsCount) {
