@@ -25,6 +25,11 @@ struct Shape {
     int Width, Height;
 };
 
+// Names the shape in test output and in the test list, instead of its bytes.
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.Width << "x" << shape.Height;
+}
+
 std::string Describe(const Rect& r) {
     std::ostringstream out;
     out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
