@@ -24,12 +24,11 @@ class ConfigManagerTest : public game_tests::GameTestWorld {};
 // Stored out of id order, so a lookup by position instead of by id shows.
 constexpr const char* ThreeMissions = R"([{"id":2,"pic":20},{"id":3,"pic":30},{"id":1,"pic":10}])";
 
-TEST_F(ConfigManagerTest, MissionNumbersPastTheTableGoRoundItsLaterHalf) {
+TEST_F(ConfigManagerTest, MissionNumbersWrapAroundTheTable) {
     ConfigManager& config = LoadConfig(ThreeMissions, "[]", "[]");
     ASSERT_EQ(config.MissionCount(), 3);
-    // Three rows: the later half is rows 2 and 3.
     const std::pair<int, std::optional<int>> cases[] = {
-        {1, 10}, {2, 20}, {3, 30}, {4, 20}, {5, 30}, {6, 20}, {0, 30}, {-1, std::nullopt}, {-3, 30},
+        {1, 10}, {2, 20}, {3, 30}, {4, 10}, {6, 30}, {0, 30}, {-1, std::nullopt}, {-3, 30},
     };
     for (const auto& [number, pic] : cases) {
         const game::MissionData* row = config.GetMissionById(number);

@@ -27,16 +27,10 @@ const MissionData* ConfigManager::GetMissionById(int id) const {
     if (count == 0) {
         return nullptr;
     }
-    int index = id;
-    if (id > count) {
-        int first = count / 2 + 1;
-        index = first + (id - first) % (count - first + 1);
-    } else if (id <= 0) {
-        // C++ keeps the sign of `id`, so negative numbers find no row.
-        index = id % count;
-        if (index == 0) {
-            index = count;
-        }
+    // C++ keeps the sign of `id`, so negative numbers find no row.
+    int index = id % count;
+    if (index == 0) {
+        index = count;
     }
     for (const MissionData& row : _mission.dataArray) {
         if (row.Id == index) {

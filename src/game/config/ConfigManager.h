@@ -34,10 +34,8 @@ public:
     // Nothing to do: the tables come with the scene.
     void Init() override {}
 
-    // The row for the player's mission number. Past the last row the numbers go round the later half of the
-    // table (rows n/2 + 1 to n), so a player who has finished every mission keeps the late-game caps and
-    // rewards instead of starting over at mission 1's; 0 is row n. Null when no row has the wrapped id
-    // (negative numbers, an empty table).
+    // The row for the player's mission number, which wraps around the table: with n rows, n + 1 is row 1
+    // again and 0 is row n. Null when no row has the wrapped id (negative numbers, an empty table).
     const MissionData* GetMissionById(int id) const;
     // The first row with this id, or null.
     const SkinData* GetSkinById(int id) const;
