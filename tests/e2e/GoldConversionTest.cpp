@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(MultiplierLevels, GoldMultiplierTest, testing::Values(0
 
 using GoldCountTest = GoldConversionFixture;
 
-TEST_F(GoldCountTest, ACubeGivesFromTheFirstToTheSecondRewardNumberOfPopUpsBothIncluded) {
+TEST_F(GoldCountTest, ACubeGivesFromTheFirstRewardNumberOfPopUpsUpToButNotIncludingTheSecond) {
     const MissionData& mission = Mission(Record().Mission);
     const int low = mission.Rewardnum.at(0), high = mission.Rewardnum.at(1);
-    ASSERT_LT(low, high) << "the first mission's row offers a choice";
+    ASSERT_LT(low + 1, high) << "the first mission's row offers a choice";
     std::set<std::string> keys;
     for (float gold : mission.Rewardgold) {
         keys.insert(ShortFloatText(gold));
@@ -104,8 +104,8 @@ TEST_F(GoldCountTest, ACubeGivesFromTheFirstToTheSecondRewardNumberOfPopUpsBothI
         seen.insert(count);
     }
     EXPECT_EQ(*seen.begin(), low);
-    EXPECT_EQ(*seen.rbegin(), high);
-    EXPECT_EQ(static_cast<int>(seen.size()), high - low + 1) << "every count between them comes up";
+    EXPECT_EQ(*seen.rbegin(), high - 1) << "the second number itself never comes up";
+    EXPECT_EQ(static_cast<int>(seen.size()), high - low) << "every count between them comes up";
 }
 
 } // namespace

@@ -96,7 +96,7 @@ void PrintTo(const CountCase& c, std::ostream* os) {
 
 class GoldTriggerCountTest : public GoldTriggerTest, public testing::WithParamInterface<CountCase> {};
 
-TEST_P(GoldTriggerCountTest, EqualBoundsGiveThatManyPopUpsEachChosenByWeightAndLogged) {
+TEST_P(GoldTriggerCountTest, TheCountOfPopUpsFollowsRewardnumEachChosenByWeightAndLogged) {
     const CountCase& c = GetParam();
     Mission(c.rewardnum, c.weights);
     testing_support::LogCapture log;
@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Rewards, GoldTriggerCountTest,
                          testing::Values(CountCase{"[2,2]", "[0,1,0]", {"Gold5", "Gold5"}},
                                          // all weights 0: the first value
                                          CountCase{"[3,3]", "[0,0,0]", {"Gold1", "Gold1", "Gold1"}},
-                                         CountCase{"[1,1]", "[0,0,7]", {"Gold20"}}));
+                                         CountCase{"[1,1]", "[0,0,7]", {"Gold20"}},
+                                         // the second number is left out: neighbours give the first
+                                         CountCase{"[2,3]", "[0,1,0]", {"Gold5", "Gold5"}},
+                                         CountCase{"[0,1]", "[1,1,1]", {}}));
 
 TEST_F(GoldTriggerTest, NoPopUpStillRemovesTheCubePulsesAndAsksForTheGoldSound) {
     Mission("[0,0]", "[1,1,1]");

@@ -35,9 +35,10 @@ std::string Text(float v) {
 void CheckRewards(const MissionData& m, Report& report) {
     if (m.Rewardnum.size() >= 2) {
         int low = m.Rewardnum[0], high = m.Rewardnum[1];
-        report.Require(low >= 0 && low < high && high <= MaxPiecesPerCube + 1,
-                       "rewardnum [" + std::to_string(low) + ", " + std::to_string(high) +
-                           ") must hold 0 <= " + "first < second <= " + std::to_string(MaxPiecesPerCube + 1));
+        report.Require(
+            low >= 0 && low <= high && high <= MaxPiecesPerCube + 1,
+            "rewardnum [" + std::to_string(low) + ", " + std::to_string(high) +
+                ") must hold 0 <= " + "first <= second <= " + std::to_string(MaxPiecesPerCube + 1));
     }
     for (float gold : m.Rewardgold) {
         report.Require(gold > 0 && gold <= MaxGold, "rewardgold " + Text(gold) + " must lie in (0, 9999999]");

@@ -38,11 +38,10 @@ size_t GoldTrigger::ChooseIndex(const std::vector<int>& weights, int r) {
 }
 
 int GoldTrigger::PopUpCount(const MissionData& mission) {
-    // Both bounds are counts a cube can give: [1, 2] gives one or two pop-ups. Drawn with the upper bound
-    // left out, as it once was, a row of two neighbouring numbers always gave the lower one.
+    // From the first number up to but not including the second; equal numbers give that number.
     int low = mission.Rewardnum.at(0);
-    int high = std::max(low, mission.Rewardnum.at(1));
-    return engine::Random::Range(low, high + 1);
+    int high = mission.Rewardnum.at(1);
+    return high > low ? engine::Random::Range(low, high) : low;
 }
 
 void GoldTrigger::OnTriggerEnter(engine::Collider& other) {

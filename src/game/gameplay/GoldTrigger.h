@@ -20,7 +20,7 @@ public:
 
     // The index of the gold value chosen for a draw `r` in [0, sum of weights).
     static size_t ChooseIndex(const std::vector<int>& weights, int r);
-    // The number of pop-ups one cube gives: from rewardnum's first number to its second, both included.
+    // The number of pop-ups one cube gives: from rewardnum's first number up to but not including its second.
     static int PopUpCount(const MissionData& mission);
 
 private:
