@@ -300,16 +300,11 @@ void Autoplayer::HandleMenu() {
     Press(v->m_Btn_Play.Get());
 }
 
-void Autoplayer::Steer() {
-    game::GameManager* gm = game::GameManager::Registered();
-    if (!gm || !gm->JoyStick || !gm->Crusher() || !gm->CreatePoint) {
-        return;
-    }
-    engine::Vec3 at = gm->Crusher()->DriveForce()->GetTransform().Position();
-    // The nearest cube still standing in the picture.
+engine::Vec2 SteerTowardsNearestCube(game::GameManager& gm) {
+    engine::Vec3 at = gm.Crusher()->DriveForce()->GetTransform().Position();
     float best = std::numeric_limits<float>::max();
     engine::Vec3 target = at;
-    for (engine::Transform* t = gm->CreatePoint->FirstChild(); t; t = t->NextSibling()) {
+    for (engine::Transform* t = gm.CreatePoint->FirstChild(); t; t = t->NextSibling()) {
         engine::GameObject& cube = t->GetGameObject();
         if (!cube.ActiveInHierarchy() || cube.GetComponent<engine::Rigidbody>()) {
             continue;
@@ -322,7 +317,15 @@ void Autoplayer::Steer() {
         }
     }
     engine::Vec2 to{target.x - at.x, target.y - at.y};
-    gm->JoyStick->SetInput(to.Length() > 0.01f ? to.Normalized() : engine::Vec2{0, 0});
+    return to.Length() > 0.01f ? to.Normalized() : engine::Vec2{0, 0};
+}
+
+void Autoplayer::Steer() {
+    game::GameManager* gm = game::GameManager::Registered();
+    if (!gm || !gm->JoyStick || !gm->Crusher() || !gm->CreatePoint) {
+        return;
+    }
+    gm->JoyStick->SetInput(SteerTowardsNearestCube(*gm));
 }
 
 } // namespace app

@@ -15,12 +15,20 @@ class Button;
 class World;
 } // namespace engine
 
+namespace game {
+class GameManager;
+}
+
 namespace app {
 
 // Which finish-screen video offers the player takes: none, every one, or some of them at random.
 enum class OfferPolicy { Never, Always, Sometimes };
 // "never", "always"; anything else is "sometimes".
 OfferPolicy ParseOfferPolicy(const std::string& when);
+
+// Full deflection towards the nearest cube still standing in the picture; zero when none is left or the
+// crusher is on it. The same steering makes runs comparable in tests.
+engine::Vec2 SteerTowardsNearestCube(game::GameManager& gm);
 
 class Autoplayer {
 public:
