@@ -1,6 +1,7 @@
 #include "LevelWorld.h"
 
 #include "engine/core/Tween.h"
+#include "game/core/ContentError.h"
 #include "game/data/DataManager.h"
 
 #include <cmath>
@@ -33,6 +34,18 @@ protected:
     }
     engine::VirtualCamera& RunCamera() { return *Game->virtualCamera.at(1); }
 };
+
+// A cube's look-ups name the pool template in two parts, joined only when something is missing.
+TEST(GameManagerStartTest, ACubesLookUpNamesTheWholeTemplateWhenItIsMissingAndGivesWhatItFound) {
+    int found = 3;
+    EXPECT_EQ(&game::Required(&found, "the pool template ", std::string("Cube")), &found);
+    try {
+        game::Required<int>(nullptr, "the pool template ", std::string("Cube"));
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const game::ContentError& e) {
+        EXPECT_STREQ(e.what(), "the pool template Cube is missing");
+    }
+}
 
 TEST(GameManagerStartTest, BeforeAnyPictureTheProgressIsZero) {
     engine::World world;

@@ -155,7 +155,9 @@ bool Collider::IsOnObjectOf(const Rigidbody& body) const {
 bool Collider::PlaceObject() {
     const Transform& t = GetTransform();
     const Vec3 at = t.LocalToWorld().MultiplyPoint(_center);
-    if (!IsFinite(at, t.Rotation())) {
+    // Walked up the parents once: a rebuilt picture places thousands of objects in one frame.
+    const Quat rotation = t.Rotation();
+    if (!IsFinite(at, rotation)) {
         if (!_reportedBadNumber) {
             _reportedBadNumber = true;
             Log::Warning("Collider on " + GetGameObject().Name() +
@@ -163,7 +165,7 @@ bool Collider::PlaceObject() {
         }
         return false;
     }
-    _object->setWorldTransform(ToBullet(at, t.Rotation()));
+    _object->setWorldTransform(ToBullet(at, rotation));
     return true;
 }
 

@@ -94,14 +94,30 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
     std::sort(into.begin(), into.end());
 }
 
+// Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
+// picture rebuilt lists thousands among a handful of pairs; those the pairs do not name are dropped first
+// (a lookup in the pairs' few serials each), which spares sorting them all.
+void ContactTracker::SortNamed(std::vector<uint64_t>& serials) {
+    if (serials.size() > 2 * _current.size()) {
+        _named.clear();
+        for (const Pair& p : _current) {
+            _named.push_back(p.serialA);
+            _named.push_back(p.serialB);
+        }
+        std::sort(_named.begin(), _named.end());
+        std::erase_if(serials, [this](uint64_t serial) { return !Contains(_named, serial); });
+    }
+    std::sort(serials.begin(), serials.end());
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
     if (_current.empty()) {
         // No pairs to end: who left or changed does not matter (a picture rebuilt in the menu).
         _left.clear();
         _rebound.clear();
     }
-    std::sort(_left.begin(), _left.end());
-    std::sort(_rebound.begin(), _rebound.end());
+    SortNamed(_left);
+    SortNamed(_rebound);
     // Pairs of colliders that left end silently; the rest are the previous step's contacts.
     _previous.clear();
     for (const Pair& p : _current) {

@@ -58,6 +58,7 @@ private:
     static void Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                     const btCollisionObject* objectB, bool trigger);
     static void Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into);
+    void SortNamed(std::vector<uint64_t>& serials);
     bool Live(const Pair& pair) const;
     void Deliver(const Event& event);
     void DeliverTo(const Event& event, Collider& self, Collider& other, Vec3 selfVelocity,
@@ -70,6 +71,8 @@ private:
     // Serials that left physics or changed objects since the last Collect.
     std::vector<uint64_t> _left;
     std::vector<uint64_t> _rebound;
+    // The serials the current pairs name, sorted.
+    std::vector<uint64_t> _named;
 };
 
 } // namespace engine

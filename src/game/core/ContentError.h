@@ -22,4 +22,14 @@ T& Required(T* found, const std::string& what) {
     return *found;
 }
 
+// The same, with `what` given in two parts that are joined only when it is missing: a picture places
+// thousands of cubes a rebuild, and building the text for each one was a measurable part of the rebuild.
+template <class T>
+T& Required(T* found, std::string_view what, std::string_view name) {
+    if (!found) {
+        throw ContentError(std::string(what).append(name).append(" is missing"));
+    }
+    return *found;
+}
+
 } // namespace game

@@ -134,7 +134,7 @@ void GameManager::CreatePic() {
 
 engine::GameObject* GameManager::PlaceCube(ResManager& res, const CubeCell& cell,
                                            engine::MaterialPropertyBlock& block) {
-    engine::GameObject* cube = &Required(res.LoadRes(CubeKey), "the pool template " + CubeKey);
+    engine::GameObject* cube = &Required(res.LoadRes(CubeKey), "the pool template ", CubeKey);
     if (auto* body = cube->GetComponent<engine::Rigidbody>()) {
         engine::GameObject::Destroy(body);
     }
@@ -147,7 +147,7 @@ engine::GameObject* GameManager::PlaceCube(ResManager& res, const CubeCell& cell
                    engine::Quat::Euler({0, turn, 0}), engine::Vec3::One());
     float f = engine::Random::Range(ColorRange.x, ColorRange.y);
     block.SetColor("_Color", cell.Pixel * f);
-    Required(cube->GetComponent<engine::MeshRenderer>(), "the mesh renderer of the pool template " + CubeKey)
+    Required(cube->GetComponent<engine::MeshRenderer>(), "the mesh renderer of the pool template ", CubeKey)
         .SetPropertyBlock(block);
     return cube;
 }

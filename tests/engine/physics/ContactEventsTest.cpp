@@ -280,6 +280,31 @@ TEST_F(ContactEventsTest, AStillColliderSwitchedOffAndOnInOneFrameIsSeenAfreshWh
     }
 }
 
+// A picture rebuilt switches thousands of cubes off between two steps while only a few touch anything: the
+// pairs of those that touch still end silently, and the pairs of colliders that stay go on untouched.
+TEST_F(ContactEventsTest, ManyCollidersLeavingAtOnceEndTheirPairsSilentlyAndLeaveTheOthersAlone) {
+    GameObject* zone = Sphere("Zone", {0, 0, 0}, 1);
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Floating(zone);
+    Listen(zone);
+    GameObject* leaving = Box("Leaving", {0, -0.6f, 0});
+    Box("Staying", {0, 0.6f, 0});
+    std::vector<GameObject*> apart;
+    for (int i = 0; i < 10; ++i) {
+        apart.push_back(Box("Apart" + std::to_string(i), {20.0f + 2.0f * static_cast<float>(i), 0, 0}));
+    }
+    Steps(1);
+    ASSERT_EQ(lines, (std::vector<std::string>{"Zone enter Leaving", "Zone enter Staying"}));
+    lines.clear();
+    leaving->SetActive(false);
+    for (GameObject* cube : apart) {
+        cube->SetActive(false);
+    }
+    Steps(3);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(Physics().GetCounts().touchingPairs, 1);
+}
+
 TEST_F(ContactEventsTest, AStillColliderSwitchedOffIsGoneAtOnceAndCanComeBackLater) {
     GameObject* cube = Box("Cube", {0, 0, 0});
     Steps(1);
