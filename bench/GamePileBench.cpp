@@ -12,6 +12,8 @@
 // steps, in the same process, and report "ratio" = game / bare.
 
 #include "BenchTempDir.h"
+#include "StepTiming.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -39,6 +41,7 @@
 namespace {
 
 using namespace engine;
+using bench::MillisecondsPerStep;
 
 constexpr float Step = 0.02f;
 constexpr int SettleSteps = 600;
@@ -279,16 +282,6 @@ std::unique_ptr<BareLevel> BareTwin(int cut, bool settleFully) {
     auto bare = std::make_unique<BareLevel>(level.GetWorld());
     bare->Settle(settleFully);
     return bare;
-}
-
-template <class Level>
-double MillisecondsPerStep(Level& level, bool wake, int steps) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) {
-        level.StepOnce(wake);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           steps;
 }
 
 void GamePile(benchmark::State& state, bool wake) {

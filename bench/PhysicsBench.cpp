@@ -7,6 +7,8 @@
 // cut cube before each step, as happens during play, when fresh cubes keep landing on the pile and one moving
 // cube keeps the whole touching pile awake.
 
+#include "StepTiming.h"
+
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using namespace engine;
+using bench::MillisecondsPerStep;
 
 constexpr int PictureSide = 80;
 constexpr float Step = 0.02f;
@@ -205,16 +208,6 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<btRigidBody*> _cut;
 };
-
-template <class Level>
-double MillisecondsPerStep(Level& level, bool wake, int steps) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) {
-        level.StepOnce(wake);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-           steps;
-}
 
 void EngineStep(benchmark::State& state, bool wake) {
     Layout layout(static_cast<int>(state.range(0)));

@@ -11,7 +11,6 @@
 #include "engine/ui/Joystick.h"
 #include "game/gameplay/CrusherBody.h"
 
-
 namespace testing_support {
 
 class SteeredRunFixture : public GameViewFixture {

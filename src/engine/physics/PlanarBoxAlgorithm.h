@@ -10,7 +10,6 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
-
 class btPersistentManifold;
 
 namespace engine {
