@@ -29,6 +29,18 @@ nlohmann::json Spread(const std::vector<double>& values) {
     return {{"median", Percentile(values, 0.5)}, {"p95", Percentile(values, 0.95)}};
 }
 
+// The physics state as the last frame left it, as hex text (a script's numbers cannot hold 64 bits): a seed
+// plays the same game on two platforms exactly when their runs end on the same digest.
+std::string PhysicsDigest() {
+    auto* physics =
+        engine::World::HasCurrent() ? engine::World::Current().FindSystem<engine::PhysicsWorld>() : nullptr;
+    char text[17] = "";
+    if (physics) {
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(physics->StateDigest()));
+    }
+    return text;
+}
+
 } // namespace
 
 void RunReport::Sample() {
@@ -73,6 +85,7 @@ std::string RunReport::ToJson() const {
     j["gold_credited"] = _rewardBefore + _rewardNow;
     j["final_mission"] = _finalMission;
     j["final_gold"] = _finalGold;
+    j["physics_digest"] = PhysicsDigest();
     j["frame_ms"] = {{"median", Percentile(_frameMs, 0.5)},
                      {"p95", Percentile(_frameMs, 0.95)},
                      {"max", _frameMs.empty() ? 0.0 : *std::max_element(_frameMs.begin(), _frameMs.end())}};

@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 import { DevToolsSocket } from './DevToolsSocket.mjs';
+import { checkSameGameAsNative } from './SameGameAsNative.mjs';
 
 const SKIP = 77;
 const root = resolve(process.argv[2] ?? 'build-web');
@@ -206,6 +207,7 @@ async function main() {
     const report = await evaluate(cdp, 'window.gridmillReport()');
     check(report && report.cubes_cut > 0, `the built-in player cuts cubes (${report?.cubes_cut})`);
     check(report && report.gold_credited > 0, `cut cubes turn into gold (${report?.gold_credited})`);
+    checkSameGameAsNative(check, root, report, 7, playFrames);
     const shot = await screenshotColours(cdp);
     check(shot.colours >= 16 && shot.commonestShare < 0.9,
       `the screenshot shows a picture (${shot.colours} colours, commonest ${(shot.commonestShare * 100).toFixed(0)} %)`);

@@ -4,6 +4,65 @@ namespace engine {
 
 namespace {
 
+// pi / 2 in two parts: the first has so few bits that its products with the quarter-turn counts of the
+// angles below stay exact (or very nearly), the second carries on from there.
+constexpr double HalfPiHigh = 1.57079632673412561417;
+constexpr double HalfPiLow = 6.07710050650619224932e-11;
+constexpr double TwoOverPi = 0.636619772367581343076;
+constexpr double TwoPi = 6.28318530717958647692;
+// Up to here the reduction below is as good as the float needs; larger angles are first brought under a
+// turn by an exact remainder: far from exact then, but on the circle and the same everywhere.
+constexpr double LargeAngle = 2097152;
+
+// The angle as its quarter turn (the count of quarter turns, modulo 4) and what is left, within about pi / 4
+// of zero.
+struct Reduced {
+    int quarter;
+    double rest;
+};
+
+Reduced Reduce(float radians) {
+    double a = radians;
+    if (std::abs(a) > LargeAngle) {
+        a = std::fmod(a, TwoPi);
+    }
+    const double k = std::floor(a * TwoOverPi + 0.5);
+    return {static_cast<int>(std::fmod(k, 4.0)), (a - k * HalfPiHigh) - k * HalfPiLow};
+}
+
+// Taylor series to the terms that still matter in double precision for |r| <= pi / 4: the first term left
+// out is below 1e-13, far under half a float's last bit.
+double SinSeries(double r) {
+    const double z = r * r;
+    return r + r * z *
+                   (-1.0 / 6 + z * (1.0 / 120 +
+                                    z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800 +
+                                                                                z * (1.0 / 6227020800.0))))));
+}
+
+double CosSeries(double r) {
+    const double z = r * r;
+    return 1 + z * (-1.0 / 2 +
+                    z * (1.0 / 24 +
+                         z * (-1.0 / 720 +
+                              z * (1.0 / 40320 + z * (-1.0 / 3628800 +
+                                                      z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0)))))));
+}
+
+// sin(r + quarter * pi / 2), the quarter turn taken modulo 4 (-1 is 3).
+double SinOfQuarter(int quarter, double r) {
+    switch (quarter & 3) {
+    case 0:
+        return SinSeries(r);
+    case 1:
+        return CosSeries(r);
+    case 2:
+        return -SinSeries(r);
+    default:
+        return -CosSeries(r);
+    }
+}
+
 struct HalfTurn {
     float sin;
     float cos;
@@ -11,10 +70,26 @@ struct HalfTurn {
 
 HalfTurn HalfTurnOf(float degrees) {
     float half = degrees * Deg2Rad * 0.5f;
-    return {std::sin(half), std::cos(half)};
+    return {Sin(half), Cos(half)};
 }
 
 } // namespace
+
+float Sin(float radians) {
+    if (!std::isfinite(radians)) {
+        return radians - radians;
+    }
+    const Reduced r = Reduce(radians);
+    return static_cast<float>(SinOfQuarter(r.quarter, r.rest));
+}
+
+float Cos(float radians) {
+    if (!std::isfinite(radians)) {
+        return radians - radians;
+    }
+    const Reduced r = Reduce(radians);
+    return static_cast<float>(SinOfQuarter(r.quarter + 1, r.rest));
+}
 
 Quat Quat::Euler(Vec3 d) {
     // q = qy * qx * qz: rotate about z first, then x, then y. A zero angle is the identity, which leaves the
@@ -38,8 +113,8 @@ Quat Quat::Euler(Vec3 d) {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
     float half = degrees * Deg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = Sin(half);
+    return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
 Vec3 Quat::EulerAngles() const {

@@ -98,6 +98,13 @@ struct Mat4 {
     Mat4 Inverse() const;
 };
 
+// Sine and cosine in radians, worked out here from additions and products alone rather than by the C
+// library: the libraries of different platforms (glibc natively, musl in the browser) round differently in
+// the last bit, and a simulation fed by them drifts apart within seconds. The result is the float nearest to
+// the true value (for every one of the millions of angles tested) and the same on every platform.
+float Sin(float radians);
+float Cos(float radians);
+
 inline float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }

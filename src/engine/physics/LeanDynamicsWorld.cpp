@@ -1,6 +1,7 @@
 #include "engine/physics/LeanDynamicsWorld.h"
 
 #include "engine/physics/PlanarContactSolver.h"
+#include "engine/physics/PoseIntegration.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -97,7 +98,20 @@ void LeanDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (!body->isStaticOrKinematicObject() && body->isActive()) {
             body->applyDamping(dt);
-            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            body->getInterpolationWorldTransform() = IntegratePose(
+                body->getWorldTransform(), body->getLinearVelocity(), body->getAngularVelocity(), dt);
+        }
+    }
+}
+
+// Bullet's step for every awake body, on the engine's own sine and cosine (see PoseIntegration.h).
+void LeanDynamicsWorld::integrateTransforms(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        if (body->isActive() && !body->isStaticOrKinematicObject()) {
+            body->proceedToTransform(IntegratePose(body->getWorldTransform(), body->getLinearVelocity(),
+                                                   body->getAngularVelocity(), dt));
         }
     }
 }

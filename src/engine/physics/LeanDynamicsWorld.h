@@ -26,6 +26,7 @@ public:
 protected:
     void updateAabbs() override;
     void predictUnconstraintMotion(btScalar dt) override;
+    void integrateTransforms(btScalar dt) override;
     void saveKinematicState(btScalar dt) override;
     void createPredictiveContacts(btScalar dt) override;
     void solveConstraints(btContactSolverInfo& info) override;

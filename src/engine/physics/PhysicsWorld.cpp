@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace engine {
 
@@ -232,6 +233,27 @@ PhysicsWorld::Counts PhysicsWorld::GetCounts() const {
     counts.touchingPairs = _contacts->TouchingPairs();
     counts.bulletObjects = _scene->Dynamics().getNumCollisionObjects();
     return counts;
+}
+
+uint64_t PhysicsWorld::StateDigest() const {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint32_t word) { hash = (hash ^ word) * 1099511628211ull; };
+    for (const Rigidbody* body : _bodies) {
+        const btRigidBody& b = *body->_body;
+        const btTransform& pose = b.getWorldTransform();
+        const btQuaternion turn = pose.getRotation();
+        for (btScalar v :
+             {pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z(), turn.x(), turn.y(), turn.z(),
+              turn.w(), b.getLinearVelocity().x(), b.getLinearVelocity().y(), b.getLinearVelocity().z(),
+              b.getAngularVelocity().x(), b.getAngularVelocity().y(), b.getAngularVelocity().z()}) {
+            const float f = static_cast<float>(v);
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            mix(bits);
+        }
+        mix(static_cast<uint32_t>(b.getActivationState()));
+    }
+    return hash;
 }
 
 } // namespace engine

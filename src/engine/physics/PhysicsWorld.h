@@ -55,6 +55,9 @@ public:
         int bulletObjects = 0; // everything in the Bullet world, once pending changes are applied
     };
     Counts GetCounts() const;
+    // A hash of every body's pose, velocities and sleep, in the world's order: the same steps give the same
+    // hash on every platform, and one bit of drift changes it.
+    uint64_t StateDigest() const;
 
 private:
     friend class Collider;

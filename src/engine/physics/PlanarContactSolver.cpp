@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PlanarRowMath.h"
+#include "engine/physics/PoseIntegration.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
-#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -374,9 +374,9 @@ void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
         if (info.m_splitImpulse) {
             btTransform moved = rb->getWorldTransform();
             if (m.push.x != 0 || m.push.y != 0 || m.push.w != 0) {
-                btTransformUtil::integrateTransform(rb->getWorldTransform(), btVector3(m.push.x, m.push.y, 0),
-                                                    btVector3(0, 0, m.push.w) * info.m_splitImpulseTurnErp,
-                                                    info.m_timeStep, moved);
+                moved =
+                    IntegratePose(rb->getWorldTransform(), btVector3(m.push.x, m.push.y, 0),
+                                  btVector3(0, 0, m.push.w) * info.m_splitImpulseTurnErp, info.m_timeStep);
             }
             rb->setWorldTransform(moved);
         }

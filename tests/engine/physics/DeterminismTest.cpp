@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Random.h"
+#include <cmath>
 #include <cstring>
 
 namespace physics_test {
@@ -62,6 +63,27 @@ TEST(DeterminismTest, TheSameLevelGivesTheSamePosesEveryRun) {
     uint64_t first = RunLevel(300);
     EXPECT_EQ(first, RunLevel(300));
     EXPECT_NE(first, RunLevel(299)) << "the hash sees the motion";
+}
+
+// The digest the run report carries, after a box starting at `x` has fallen onto a floor and settled.
+uint64_t DigestAfterFall(float x) {
+    World world;
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<BoxCollider>()->SetSize({10, 1, 4});
+    GameObject* box = GameObject::Create("Cube");
+    box->GetTransform().SetLocalPose({x, 2, 0}, Quat::Euler({0, 0, 20}), Vec3::One());
+    box->AddComponent<BoxCollider>();
+    box->AddComponent<Rigidbody>();
+    for (int s = 0; s < 60; ++s) {
+        world.System<PhysicsWorld>().FixedStep(0.02f);
+    }
+    return world.System<PhysicsWorld>().StateDigest();
+}
+
+TEST(DeterminismTest, TheStateDigestIsTheSameForTheSameStepsAndSeesOneBitOfDrift) {
+    uint64_t digest = DigestAfterFall(0.5f);
+    EXPECT_EQ(digest, DigestAfterFall(0.5f));
+    EXPECT_NE(digest, DigestAfterFall(std::nextafter(0.5f, 1.0f)));
 }
 
 } // namespace
