@@ -195,7 +195,9 @@ std::vector<game::GameSkinItem*> AffordableSkins(game::GameView& v, float share 
             out.push_back(item);
         }
     }
-    std::sort(out.begin(), out.end(), [](const game::GameSkinItem* a, const game::GameSkinItem* b) {
+    // The items come in their shop order; a stable sort keeps that order for skins of one price, so both
+    // standard libraries (native and browser) pick the same one.
+    std::stable_sort(out.begin(), out.end(), [](const game::GameSkinItem* a, const game::GameSkinItem* b) {
         return a->ShownSkin()->Gold < b->ShownSkin()->Gold;
     });
     return out;
