@@ -185,7 +185,7 @@ async function playAheadOfTheSave(t) {
     const played = { Gold: report.final_gold, Mission: report.final_mission };
     if ((${sameProgress.toString()})(played, saved)) return null;
     Module.pauseMainLoop();
-    return { played, saved };
+    return { played, saved, frames: report.frames };
   })()`;
   for (let waited = 0; waited < 1200; ++waited) {
     const found = await t.evaluate(t.cdp, ahead);
@@ -217,7 +217,7 @@ export async function checkHideFlush(t) {
     Module.gridmillFirstFrameMs > 0`, 120);
   const first = await playAheadOfTheSave(t);
   t.check(first !== null, `gold comes after the last save point (${progressText(first?.played)} played, ` +
-    `${progressText(first?.saved)} saved)`);
+    `${progressText(first?.saved)} saved, after ${first?.frames} frames)`);
   if (!first) return;
   await t.sleep(500);
   const stored = await readProgress(t, t.cdp, t.storedProgress);
