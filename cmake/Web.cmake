@@ -35,7 +35,7 @@ add_custom_target(gridmill_assets)
 add_subdirectory(src)
 
 set(web ${PROJECT_SOURCE_DIR}/src/app/web)
-target_sources(gridmill PRIVATE ${web}/WebRunner.cpp)
+target_sources(gridmill PRIVATE ${web}/WebRunner.cpp ${web}/PageProbe.cpp)
 set_target_properties(gridmill PROPERTIES SUFFIX .js)
 target_link_options(gridmill PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1

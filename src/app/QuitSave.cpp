@@ -32,7 +32,8 @@ bool QuitSignalled() {
 }
 
 void SaveRecordAtQuit() {
-    if (game::DataManager* data = game::DataManager::Registered()) {
+    game::DataManager* data = game::DataManager::Registered();
+    if (data && data->RecordLoaded()) {
         data->DataCenter.SaveData();
     }
 }

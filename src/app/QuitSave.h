@@ -11,7 +11,8 @@ namespace app {
 // look at it every frame and end as a closed window ends them. A second signal ends the process at once.
 void CatchQuitSignals();
 bool QuitSignalled();
-// Writes the record now when the game has one; the document is the same as at any save point.
+// Writes the record now when the game has loaded one (an end before the first frame leaves the stored game
+// alone); the document is the same as at any save point.
 void SaveRecordAtQuit();
 // Saves when the event says the system is putting the app in the background or ending it.
 void SaveWhenPutAway(const SDL_Event& event);

@@ -1,6 +1,8 @@
 // The gridmill executable itself: gold credited during a run is in the save file after the program ends,
 // whether a headless run reaches its end or a window run is sent SIGTERM in the middle of a run.
 
+#include "app/QuitSave.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,34 @@ TEST(QuitSaveTest, SigtermToAWindowRunSavesTheGoldOfTheRunInProgress) {
     EXPECT_EQ(saved["AllSkin"], nlohmann::json::array({1})) << "the record was written at quit";
     EXPECT_EQ(saved.value("GameTime", -1), 0) << "the run was still going";
     EXPECT_GT(saved.value("Gold", -1.0), 0.0) << "the gold of the run in progress was kept";
+}
+
+// The game ends (a signal, a browser tab closed while it loads) after the scene is up but before the first
+// frame has read the stored record: the save written at quit must not put the first-run record over it.
+class QuitBeforeFirstFrameTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        dataDir.Write("BagDataCenter", Stored);
+        GameFixture::SetUp();
+    }
+    std::string SavedText() const {
+        std::ifstream in(dataDir.Path() / "BagDataCenter", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    const std::string Stored = "\xEF\xBB\xBF{\"Gold\":250.0,\"Mission\":3,\"FirstTime\":false}";
+};
+
+TEST_F(QuitBeforeFirstFrameTest, LeavesTheStoredGameAloneAndSavesOnceTheRecordIsRead) {
+    app::SaveRecordAtQuit();
+    EXPECT_EQ(SavedText(), Stored) << "nothing was read yet, so nothing is written";
+    RunFrames(1);
+    app::SaveRecordAtQuit();
+    nlohmann::json saved = ReadJson(dataDir.Path() / "BagDataCenter");
+    EXPECT_EQ(saved.value("Mission", -1), 3);
+    EXPECT_EQ(saved.value("Gold", -1.0), 250.0);
+    EXPECT_TRUE(saved.contains("$type")) << "the record read at start-up is written at quit";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // over the DevTools protocol. A minute of the built-in player (3,600 frames of 1/60 s, as a headless desktop
 // run, so the result does not depend on how fast this machine draws) must cut cubes and credit gold, the
 // frame must show a picture, the saved progress must survive a reload, and the console must stay free of errors.
+// Then the page is played by hand (PageChecks.mjs): settings' pages, offline screen, steering, hiding the page.
 // Skips (exit 77) only where Chromium cannot start. Prints what it measured: start-up time, frame times.
 //
 //   node BrowserPlayTest.mjs BUILD_WEB_DIR [frames of play]
@@ -13,6 +14,9 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 import { DevToolsSocket } from './DevToolsSocket.mjs';
+import {
+  checkHideFlush, checkOfflineScreen, checkSettingsPages, checkSteering, sameProgress,
+} from './PageChecks.mjs';
 import { checkSameGameAsNative } from './SameGameAsNative.mjs';
 
 const SKIP = 77;
@@ -72,7 +76,12 @@ async function startChromium(profile) {
 async function connect(port) {
   const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
   const page = targets.find((t) => t.type === 'page');
-  const socket = new DevToolsSocket(page.webSocketDebuggerUrl);
+  return connectTo(page.webSocketDebuggerUrl);
+}
+
+// The same over any DevTools websocket: a page's, or the browser's own for its tabs.
+async function connectTo(url) {
+  const socket = new DevToolsSocket(url);
   await new Promise((done, fail) => { socket.onopen = done; socket.onerror = fail; });
   let next = 0;
   const pending = new Map();
@@ -95,6 +104,7 @@ async function connect(port) {
       return new Promise((done, fail) => pending.set(id, { done, fail }));
     },
     on(listen) { listeners.push(listen); },
+    off(listen) { listeners.splice(listeners.indexOf(listen), 1); },
     close() { socket.close(); },
   };
 }
@@ -237,7 +247,10 @@ async function main() {
     check(fit.width === fit.screen && fit.height === fit.tall && fit.scroll <= fit.tall && fit.pixels === fit.screen * 3,
       `the game fills the phone's screen at its full resolution (${JSON.stringify(fit)})`);
     const reloaded = await evaluate(cdp, fileProgress);
-    check(reloaded === saved, `a reload keeps the saved progress (${saved} before, ${reloaded} after)`);
+    // Leaving the page writes the record, so the reload holds what was played, saved or not.
+    const leftWith = { Gold: report.final_gold, Mission: report.final_mission };
+    check(reloaded && sameProgress(JSON.parse(reloaded), leftWith),
+      `a reload keeps the progress played (${JSON.stringify(leftWith)} played, ${saved} saved, ${reloaded} after)`);
 
     // Browsers hold sound back until a gesture; a tap on a phone's screen must start it.
     const sound = '(AL.currentCtx ? AL.currentCtx.audioCtx.state : "no sound context")';
@@ -247,6 +260,22 @@ async function main() {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     const soundStarted = await waitFor(cdp, `${sound} === "running"`, 5);
     check(soundStarted, `the first tap starts the sound (${soundBefore}, then ${await evaluate(cdp, sound)})`);
+
+    const browser = await connectTo(
+      (await (await fetch(`http://127.0.0.1:${chromium.port}/json/version`)).json()).webSocketDebuggerUrl);
+    const context = { cdp, browser, port: chromium.port, page, check, evaluate, waitFor, sleep, connectTo,
+                      fileProgress, storedProgress };
+    try {
+      const seconds = [];
+      for (const pageCheck of [checkSettingsPages, checkOfflineScreen, checkSteering, checkHideFlush]) {
+        const started = Date.now();
+        await pageCheck(context);
+        seconds.push(`${pageCheck.name} ${((Date.now() - started) / 1000).toFixed(1)} s`);
+      }
+      console.log(`measured: ${seconds.join(', ')}`);
+    } finally {
+      browser.close();
+    }
 
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' / ') : ''}`);
     console.log(`measured: first frame ${firstFrameMs.toFixed(0)} ms after navigation; ` +

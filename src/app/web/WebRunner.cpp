@@ -2,8 +2,10 @@
 
 #include "app/Autoplayer.h"
 #include "app/DesktopInput.h"
+#include "app/QuitSave.h"
 #include "app/RunReport.h"
 #include "app/SdkOverlay.h"
+#include "app/web/PageProbe.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +41,7 @@ struct WebGame {
     std::unique_ptr<Autoplayer> player;
     RunReport report;
     std::string reportJson = "null";
+    std::string probeJson = "null";
     SDL_Window* window = nullptr;
     Clock::time_point last = Clock::now();
     int frames = 0;
@@ -174,4 +177,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gridmill_report() {
         game->reportJson = game->report.ToJson();
     }
     return game ? game->reportJson.c_str() : "null";
+}
+
+// The page's window.gridmillProbe(): screens, controls and the crusher, for the browser tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gridmill_probe() {
+    std::unique_ptr<app::WebGame>& game = app::Game();
+    if (game) {
+        game->probeJson = app::ProbePage(game->world);
+    }
+    return game ? game->probeJson.c_str() : "null";
+}
+
+// The page is hidden or left: the record is written as when a phone puts the app away, since a hidden
+// page may never run again. The browser gets no frame in between, so this runs inside the page's event.
+extern "C" EMSCRIPTEN_KEEPALIVE void gridmill_put_away() {
+    app::SaveRecordAtQuit();
 }

@@ -7,6 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// SDL's browser form opens the page with a handle back to the game's window; a page from the open web gets
+// none, and no referrer. The game never waits for the page or asks whether it opened.
+EM_JS(void, OpenPageInNewTab, (const char* url),
+      { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+#endif
+
 namespace engine {
 
 std::filesystem::path Platform::DefaultDataDirectory() {
@@ -22,6 +31,11 @@ std::filesystem::path Platform::DefaultDataDirectory() {
     return std::filesystem::path(home) / ".local" / "share" / "Gridmill";
 }
 
+#ifdef __EMSCRIPTEN__
+void Platform::InstallUrlOpener() {
+    Application::SetUrlOpener([](const std::string& url) { OpenPageInNewTab(url.c_str()); });
+}
+#else
 void Platform::InstallUrlOpener() {
     Application::SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) {
@@ -29,6 +43,7 @@ void Platform::InstallUrlOpener() {
         }
     });
 }
+#endif
 
 namespace {
 

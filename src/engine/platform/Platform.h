@@ -11,7 +11,7 @@ public:
     // in the working directory. Needs no SDL subsystem.
     static std::filesystem::path DefaultDataDirectory();
     // Makes Application::OpenURL hand addresses to SDL_OpenURL, which starts the system's handler directly,
-    // with no shell to interpret the address.
+    // with no shell to interpret the address; in a browser, to a new tab that holds no handle to the game.
     static void InstallUrlOpener();
     // Whether a window can be shown: an X or Wayland display is named, or SDL_VIDEODRIVER names a driver
     // (the offscreen one needs no display at all).

@@ -72,6 +72,7 @@ T DataManager::LoadSingleData() {
 void DataManager::Init() {
     DataCenter = LoadSingleData<BagDataCenter>();
     KeepWithinTables(DataCenter, ConfigManager::I());
+    _recordLoaded = true;
 }
 
 int DataManager::GetLevel(UpgradeType upgradeType) const {

@@ -17,6 +17,9 @@ public:
     // Loads the stored record, or keeps the first-run one when nothing usable is stored, and brings values
     // the tables do not serve back into range.
     void Init() override;
+    // Whether Init has read the stored record: before that, DataCenter is only the first-run record, and
+    // writing it would put a saved game's progress over.
+    bool RecordLoaded() const { return _recordLoaded; }
     // The bought level of an upgrade; 0 when never bought.
     int GetLevel(UpgradeType upgradeType) const;
     // Gold as the screens show it: "12.50", "1.50K", "10M" (a fraction of exactly .00 is dropped).
@@ -33,6 +36,7 @@ public:
     void ChangeSkin(int id);
 
 private:
+    bool _recordLoaded = false;
     // A new record of type T, read over from the save store's entry named after T when there is one. A
     // document that cannot be read (damaged, of the wrong kind, over 64 KiB) is logged, moved aside under a
     // new name and gives the new record.
