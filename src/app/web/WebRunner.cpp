@@ -162,6 +162,8 @@ int RunWeb(const Options& options) {
     }
     if (options.autoplay) {
         web.player = std::make_unique<Autoplayer>(web.world, options.seed, ReportEvents(web.report));
+        // The built-in player steers alone, as in the desktop window: keys would reset its direction.
+        web.steeringConnected = true;
     }
     // 0: one frame per animation frame of the browser; the call returns and the page goes on.
     emscripten_set_main_loop([] { Game()->Frame(); }, 0, false);
