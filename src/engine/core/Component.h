@@ -31,6 +31,8 @@ protected:
     virtual void OnHierarchyActiveChanged(bool /*activeInHierarchy*/) {}
     virtual void OnTransformChanged() {}
     virtual void OnDetached() {}
+    // Destroy was asked for: the component goes at the end of the frame, and may stop its work now.
+    virtual void OnDestroyQueued() {}
     virtual Behaviour* AsBehaviour() { return nullptr; }
     // A component that wants OnTransformChanged says so once, from OnAttached.
     void ListenToTransform();

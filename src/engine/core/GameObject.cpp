@@ -37,8 +37,9 @@ void GameObject::Destroy(GameObject* object) {
 }
 
 void GameObject::Destroy(Component* component) {
-    if (component) {
+    if (component && !component->IsDestroying()) {
         component->GetGameObject().GetWorld().QueueDestroy(component);
+        component->OnDestroyQueued();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/BulletScene.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/CollisionGroups.h"
 #include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/physics/PlanarContactSolver.h"
 
@@ -25,6 +26,41 @@ constexpr btScalar SplitImpulseDepth = btScalar(-0.2);
 constexpr btScalar StillSlack = btScalar(0.4);
 // The solver stops early once no contact changes a velocity by more than about a millimetre per second.
 constexpr btScalar SolverResidual = btScalar(1e-6);
+
+// A still object that only riding triggers can meet: a picture's cube. Bullet would search both of its trees
+// for the pairs of every one that arrives or moves; the few riding triggers search for them instead.
+bool MeetsOnlyRidingTriggers(int group, int mask) {
+    return group == collision_groups::Static && mask == collision_groups::BodyTrigger;
+}
+
+// Makes the pairs of one proxy with whatever its bounds overlap, as Bullet does for a proxy that arrives.
+struct PairsOf : btDbvt::ICollide {
+    btDbvtBroadphase& broadphase;
+    btDbvtProxy& proxy;
+    PairsOf(btDbvtBroadphase& b, btDbvtProxy& p) : broadphase(b), proxy(p) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other == &proxy) {
+            return;
+        }
+        // Bullet names a pair's proxies in the order they were made.
+        btDbvtProxy* first = &proxy;
+        if (first->m_uniqueId > other->m_uniqueId) {
+            std::swap(first, other);
+        }
+        broadphase.m_paircache->addOverlappingPair(first, other);
+    }
+};
+
+// A rebuilt picture moves thousands of still objects whose broadphase entries lie all over memory; asking
+// for an entry this many requests ahead has it at hand when its bounds are compared.
+constexpr size_t PrefetchAhead = 8;
+
+void PrefetchBounds(const btCollisionObject& object) {
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        __builtin_prefetch(&proxy->m_aabbMin);
+    }
+}
 
 void Wake(btBroadphaseProxy* proxy) {
     auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -131,10 +167,31 @@ void BulletScene::QueueReshaped(btCollisionObject& object, std::shared_ptr<btCol
 }
 
 void BulletScene::AddToWorld(btCollisionObject& object, int group, int mask) {
+    _broadphase->m_deferedcollide = MeetsOnlyRidingTriggers(group, mask);
     if (auto* body = btRigidBody::upcast(&object)) {
         _dynamics->addRigidBody(body, group, mask);
     } else {
         _dynamics->addCollisionObject(&object, group, mask);
+    }
+    _broadphase->m_deferedcollide = false;
+    if (group == collision_groups::BodyTrigger) {
+        _ridingTriggers.push_back(&object);
+    }
+}
+
+void BulletScene::RemoveFromWorld(btCollisionObject& object) {
+    std::erase(_ridingTriggers, &object);
+    _dynamics->removeCollisionObject(&object);
+}
+
+void BulletScene::PairRidingTriggers() {
+    for (btCollisionObject* trigger : _ridingTriggers) {
+        auto& proxy = *static_cast<btDbvtProxy*>(trigger->getBroadphaseHandle());
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+        PairsOf pairs(*_broadphase, proxy);
+        for (btDbvt& tree : _broadphase->m_sets) {
+            tree.collideTV(tree.m_root, bounds, pairs);
+        }
     }
 }
 
@@ -145,7 +202,11 @@ void BulletScene::Flush() {
     std::vector<Request*> touched;
     std::vector<Request*> additions;
     std::vector<btCollisionObject*> removals;
-    for (Request& r : _requests) {
+    for (size_t i = 0; i < _requests.size(); ++i) {
+        Request& r = _requests[i];
+        if (i + PrefetchAhead < _requests.size()) {
+            PrefetchBounds(*_requests[i + PrefetchAhead].object);
+        }
         btCollisionObject& object = *r.object;
         btBroadphaseProxy* proxy = object.getBroadphaseHandle();
         if (r.flags & Remove) {
@@ -159,7 +220,7 @@ void BulletScene::Flush() {
             (proxy->m_collisionFilterGroup != r.group || proxy->m_collisionFilterMask != r.mask)) {
             // The broadphase only looks for new pairs when an object moves, so a new filter needs a fresh
             // entry. Rare (a trigger gaining a body, a body turning kinematic): the slow path will do.
-            _dynamics->removeCollisionObject(&object);
+            RemoveFromWorld(object);
             proxy = nullptr;
         }
         if ((r.flags & Add) && !proxy) {
@@ -180,12 +241,17 @@ void BulletScene::Flush() {
     scramble.Shuffle(additions);
     for (Request* r : additions) {
         AddToWorld(*r->object, r->group, r->mask);
+        _stillsAwaitingPairs = _stillsAwaitingPairs || MeetsOnlyRidingTriggers(r->group, r->mask);
         touched.push_back(r);
+    }
+    if (_stillsAwaitingPairs) {
+        _stillsAwaitingPairs = false;
+        PairRidingTriggers();
     }
     SweepPairs(touched);
     _pairCache->SkipProxyScans = true;
     for (btCollisionObject* object : removals) {
-        _dynamics->removeCollisionObject(object);
+        RemoveFromWorld(*object);
     }
     _pairCache->SkipProxyScans = false;
     for (Request& r : _requests) {
@@ -214,8 +280,12 @@ void BulletScene::MoveStill(btCollisionObject& object) {
     }
     const btVector3 size = max - min;
     const btScalar slack = StillSlack * std::min({size.x(), size.y(), size.z()});
+    const bool deferred = MeetsOnlyRidingTriggers(proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask);
+    _broadphase->m_deferedcollide = deferred;
     _broadphase->setAabb(&proxy, min - btVector3(slack, slack, slack), max + btVector3(slack, slack, slack),
                          _dispatcher.get());
+    _broadphase->m_deferedcollide = false;
+    _stillsAwaitingPairs = _stillsAwaitingPairs || deferred;
 }
 
 void BulletScene::SweepPairs(const std::vector<Request*>& touched) {

@@ -57,6 +57,9 @@ private:
     // index until the flush.
     Request& RequestFor(btCollisionObject& object);
     void AddToWorld(btCollisionObject& object, int group, int mask);
+    void RemoveFromWorld(btCollisionObject& object);
+    // The pairs of the still objects whose own search was left out (see MeetsOnlyRidingTriggers).
+    void PairRidingTriggers();
     void SweepPairs(const std::vector<Request*>& touched);
     void MoveStill(btCollisionObject& object);
 
@@ -70,6 +73,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
 
     std::vector<Request> _requests;
+    // Objects in the world that are triggers carried by a body.
+    std::vector<btCollisionObject*> _ridingTriggers;
+    bool _stillsAwaitingPairs = false;
     std::vector<std::shared_ptr<btCollisionShape>> _keep;
 };
 

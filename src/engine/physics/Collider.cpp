@@ -138,14 +138,26 @@ void Collider::Queue() {
     }
 }
 
-Rigidbody* Collider::FindOwner() const {
-    for (Transform* t = &GetTransform(); t; t = t->Parent()) {
-        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
-        if (body && body->_body) {
-            return body;
-        }
+Rigidbody* Collider::SimulatedBodyOn(const GameObject& object) {
+    Rigidbody* body = object.GetComponent<Rigidbody>();
+    return body && body->_body ? body : nullptr;
+}
+
+const Collider::ParentFacts& Collider::FactsAbove(ParentFacts& facts) const {
+    const Transform* parent = GetTransform().Parent();
+    if (parent == facts.parent) {
+        return facts;
     }
-    return nullptr;
+    facts = {};
+    facts.parent = parent;
+    for (const Transform* t = parent; t && !facts.owner; t = t->Parent()) {
+        facts.owner = SimulatedBodyOn(t->GetGameObject());
+    }
+    if (parent) {
+        facts.rotation = parent->Rotation();
+        facts.scale = parent->LossyScale();
+    }
+    return facts;
 }
 
 bool Collider::IsOnObjectOf(const Rigidbody& body) const {
@@ -153,10 +165,13 @@ bool Collider::IsOnObjectOf(const Rigidbody& body) const {
 }
 
 bool Collider::PlaceObject() {
-    const Transform& t = GetTransform();
-    const Vec3 at = t.LocalToWorld().MultiplyPoint(_center);
-    // Walked up the parents once: a rebuilt picture places thousands of objects in one frame.
-    const Quat rotation = t.Rotation();
+    return PlaceObject(GetTransform().Rotation());
+}
+
+bool Collider::PlaceObject(Quat rotation) {
+    const Mat4& toWorld = GetTransform().LocalToWorld();
+    // Most shapes sit at their node (every cube of a picture): the node's own position is the answer.
+    const Vec3 at = _center == Vec3{} ? toWorld.Translation() : toWorld.MultiplyPoint(_center);
     if (!IsFinite(at, rotation)) {
         if (!_reportedBadNumber) {
             _reportedBadNumber = true;
@@ -169,8 +184,7 @@ bool Collider::PlaceObject() {
     return true;
 }
 
-bool Collider::RefreshShape() {
-    Vec3 scale = GetTransform().LossyScale();
+bool Collider::RefreshShape(Vec3 scale) {
     if (_shape && !_shapeDirty && scale == _shapeScale) {
         return false;
     }
@@ -190,7 +204,7 @@ bool Collider::RefreshShape() {
     return true;
 }
 
-void Collider::MakeObject(bool trigger) {
+void Collider::MakeObject(bool trigger, Quat rotation) {
     std::unique_ptr<btCollisionObject> object;
     if (trigger) {
         object = std::make_unique<btGhostObject>();
@@ -206,7 +220,7 @@ void Collider::MakeObject(bool trigger) {
     object->setUserIndex(user_tags::Collider);
     object->setFriction(_friction);
     _object = std::move(object);
-    PlaceObject();
+    PlaceObject(rotation);
     if (trigger) {
         _role = Role::Trigger;
         _physics->AddTrigger(*this);
@@ -247,7 +261,7 @@ void Collider::TearDown() {
     _owner = nullptr;
 }
 
-void Collider::Reconcile() {
+void Collider::Reconcile(ParentFacts& facts) {
     if (!_serial) {
         // Left and did not come back.
         TearDown();
@@ -257,25 +271,31 @@ void Collider::Reconcile() {
         _role = Role::Static;
         ++_physics->_staticColliders;
     }
-    Rigidbody* owner = FindOwner();
+    const Transform& t = GetTransform();
+    const ParentFacts& above = FactsAbove(facts);
+    Rigidbody* owner = SimulatedBodyOn(GetGameObject());
+    if (!owner) {
+        owner = above.owner;
+    }
+    const Quat rotation = above.rotation * t.LocalRotation();
     Role role = _isTrigger ? Role::Trigger : (owner ? Role::BodyPart : Role::Static);
     // The broadphase filter is fixed when the object is added, so a change of solidity makes it again.
     bool solidityChanged = _role == Role::Static && _solidBuilt != _solidWhenStill;
     if (role != _role || (role == Role::BodyPart && owner != _owner) || solidityChanged) {
         TearDown();
     }
-    bool reshaped = RefreshShape();
+    bool reshaped = RefreshShape(t.LocalScale().Scaled(above.scale));
     switch (role) {
     case Role::Static:
         if (!_object) {
-            MakeObject(false);
-        } else if (_poseDirty && PlaceObject()) {
+            MakeObject(false, rotation);
+        } else if (_poseDirty && PlaceObject(rotation)) {
             _physics->Scene().QueueMoved(*_object);
         }
         break;
     case Role::Trigger:
         if (!_object) {
-            MakeObject(true);
+            MakeObject(true, rotation);
         }
         _owner = owner;
         _physics->Scene().QueueAdd(

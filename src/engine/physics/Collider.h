@@ -63,18 +63,32 @@ private:
     // and taken again in the same frame) only has its pose updated.
     enum class Role { None, Static, Trigger, BodyPart, Parked };
 
+    // What the colliders under one parent share. A flush reconciles a rebuilt picture's thousands of cubes,
+    // all under one anchor, so the walk up from that parent is made once for the lot.
+    struct ParentFacts {
+        const Transform* parent = nullptr;
+        // The rigid body on the parent or above it.
+        Rigidbody* owner = nullptr;
+        Quat rotation{};
+        Vec3 scale{1, 1, 1};
+    };
+
     void Join();
     void Leave();
     void Queue();
     void MarkDirty();
-    // Brings the Bullet side in line with the component; PhysicsWorld calls it between steps.
-    void Reconcile();
+    // Brings the Bullet side in line with the component; PhysicsWorld calls it between steps, with one
+    // `facts` for the whole batch.
+    void Reconcile(ParentFacts& facts);
     void TearDown();
-    Rigidbody* FindOwner() const;
-    bool RefreshShape();
-    void MakeObject(bool trigger);
-    // Puts the Bullet object where the node is; false (and logged, once) for a pose that is not finite,
-    // which leaves the object where it was.
+    const ParentFacts& FactsAbove(ParentFacts& facts) const;
+    // The rigid body on this very object, if it is in the simulation.
+    static Rigidbody* SimulatedBodyOn(const GameObject& object);
+    bool RefreshShape(Vec3 scale);
+    void MakeObject(bool trigger, Quat rotation);
+    // Puts the Bullet object where the node is, turned by `rotation` (the node's in the world); false (and
+    // logged, once) for a pose that is not finite, which leaves the object where it was.
+    bool PlaceObject(Quat rotation);
     bool PlaceObject();
     bool IsOnObjectOf(const Rigidbody& body) const;
 

@@ -107,10 +107,11 @@ void PhysicsWorld::Flush() {
     while (!_dirtyColliders.empty() || !_dirtyBodies.empty()) {
         std::vector<Handle<Collider>> colliders;
         colliders.swap(_dirtyColliders);
+        Collider::ParentFacts facts;
         for (const Handle<Collider>& h : colliders) {
             if (Collider* c = h.Get()) {
                 c->_queued = false;
-                c->Reconcile();
+                c->Reconcile(facts);
             }
         }
         // A picture rebuild queues thousands of colliders a frame; the list keeps its room for the next.

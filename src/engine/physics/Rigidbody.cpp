@@ -270,8 +270,12 @@ void Rigidbody::OnDetached() {
     Leave();
 }
 
+void Rigidbody::OnDestroyQueued() {
+    Leave();
+}
+
 void Rigidbody::Join() {
-    if (_body) {
+    if (_body || IsDestroying()) {
         return;
     }
     // A body that comes back (an object handed out by a pool) starts at rest, like a new one.

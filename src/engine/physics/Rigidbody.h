@@ -102,6 +102,9 @@ protected:
     void OnHierarchyActiveChanged(bool active) override;
     void OnTransformChanged() override;
     void OnDetached() override;
+    // A body on its way out takes no more steps: a cube taken from the pool drops the body it was cut
+    // with before the frame's physics would move it.
+    void OnDestroyQueued() override;
 
 private:
     friend class PhysicsWorld;

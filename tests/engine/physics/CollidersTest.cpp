@@ -129,5 +129,39 @@ TEST_F(CollidersTest, OverlapSphereFindsStillDynamicTriggerAndCompoundColliders)
     EXPECT_EQ(names, (std::vector<std::string>{"Dynamic", "Part", "Still", "Zone"}));
 }
 
+TEST_F(CollidersTest, CollidersTakenTogetherUnderDifferentParentsEachFollowTheirOwn) {
+    // Queued in one frame, alternating between a body's children and a still, turned node's children, as a
+    // flush meets them when cut cubes and standing ones change together.
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    vehicle->GetTransform().SetLocalPosition({0, 5, 0});
+    Rigidbody* rb = Floating(vehicle);
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->GetTransform().SetLocalPosition({10, 0, 0});
+    shelf->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    GameObject* first = Box("First", {0, 1, 0}, {1, 1, 1}, &vehicle->GetTransform());
+    Box("Left", {2, 0, 0}, {1, 1, 1}, &shelf->GetTransform());
+    GameObject* second = Box("Second", {0, -1, 0}, {1, 1, 1}, &vehicle->GetTransform());
+    Box("Right", {4, 0, 0}, {1, 0.2f, 1}, &shelf->GetTransform());
+    rb->SetVelocity({1, 0, 0});
+    Seconds(1);
+
+    EXPECT_EQ(Physics().GetCounts().bodies, 1);
+    EXPECT_EQ(Physics().GetCounts().staticColliders, 2);
+    EXPECT_NEAR(first->GetTransform().Position().x, 1, 0.03f);
+    EXPECT_NEAR(second->GetTransform().Position().x, 1, 0.03f);
+    auto namesAt = [this](Vec3 point) {
+        std::vector<std::string> names;
+        for (Collider* c : Physics().OverlapSphere(point, 0.05f)) {
+            names.push_back(c->GetGameObject().Name());
+        }
+        return names;
+    };
+    // The shelf's quarter turn carries its children's x onto the world's y, and the thin one lies across.
+    EXPECT_EQ(namesAt({10, 2, 0}), (std::vector<std::string>{"Left"}));
+    EXPECT_EQ(namesAt({10, 4, 0}), (std::vector<std::string>{"Right"}));
+    EXPECT_EQ(namesAt({10.3f, 4, 0}), (std::vector<std::string>{}));
+    EXPECT_EQ(namesAt({12, 0, 0}), (std::vector<std::string>{}));
+}
+
 } // namespace
 } // namespace physics_test

@@ -239,6 +239,23 @@ TEST_F(RigidbodyTest, RemovingTheRigidbodyLeavesAStillColliderThatOthersLandOn) 
     EXPECT_NEAR(dropped->GetTransform().Position().y, stoppedAt + 1, 0.03f);
 }
 
+TEST_F(RigidbodyTest, ABodyAskedToGoTakesNoFurtherStep) {
+    GameObject* cube = Box("Cube", {0, 10, 0});
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    Seconds(0.2f);
+    // As a cut cube comes back from the pool for a new picture: out, in again, and its body asked to go,
+    // all before the frame's physics.
+    cube->SetActive(false);
+    cube->SetActive(true);
+    cube->GetTransform().SetLocalPosition({3, 4, 0});
+    GameObject::Destroy(rb);
+    Physics().FixedStep(world.GetTime().fixedDeltaTime);
+    EXPECT_EQ(cube->GetTransform().Position(), (Vec3{3, 4, 0}));
+    EXPECT_EQ(Physics().GetCounts().bodies, 0);
+    EXPECT_EQ(Physics().GetCounts().staticColliders, 1);
+    EXPECT_EQ(Physics().GetCounts().bulletObjects, 1);
+}
+
 TEST_F(RigidbodyTest, AnInactiveObjectTakesNoPartAndComesBackAtRest) {
     GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
     GameObject* cube = Box("Cube", {0, 3, 0});

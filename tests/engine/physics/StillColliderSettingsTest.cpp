@@ -78,4 +78,34 @@ TEST(StillColliderSettingsTest, ALowFrictionSlopeLetsABoxSlideWhereTheDefaultHol
     EXPECT_GT(slide(0.02f), 2.0f);
 }
 
+TEST(StillColliderSettingsTest, ATriggerRidingABodyAtRestMeetsNonSolidBoxesThatArriveOrAreMovedOntoIt) {
+    World world;
+    GameObject* vehicle = GameObject::Create("Vehicle");
+    vehicle->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* zone = GameObject::Create("Zone", &vehicle->GetTransform());
+    zone->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* entries = zone->AddComponent<Entries>();
+    world.RunHeadlessFrame();
+    // A whole picture's worth arrives in one frame, most of it away from the zone.
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 40; ++j) {
+            GameObject* cube =
+                MakeBox(i == 20 && j == 20 ? "Arrived" : "Away",
+                        {static_cast<float>(i - 20) * 1.5f, static_cast<float>(j - 20) * 1.5f, 0}, {1, 1, 1});
+            cube->GetComponent<BoxCollider>()->SetSolidWhenStill(false);
+        }
+    }
+    GameObject* moved = MakeBox("Moved", {50, 0, 0}, {1, 1, 1});
+    moved->GetComponent<BoxCollider>()->SetSolidWhenStill(false);
+    for (int i = 0; i < 3; ++i) {
+        world.RunHeadlessFrame();
+    }
+    EXPECT_EQ(entries->names, (std::multiset<std::string>{"Arrived"}));
+    moved->GetTransform().SetLocalPosition({0, 0.5f, 0});
+    for (int i = 0; i < 3; ++i) {
+        world.RunHeadlessFrame();
+    }
+    EXPECT_EQ(entries->names, (std::multiset<std::string>{"Arrived", "Moved"}));
+}
+
 } // namespace
