@@ -262,10 +262,6 @@ void WritePoint(btManifoldPoint& point, const btCollisionObject& object0, const 
 void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& object0,
                    const btCollisionObject& object1, const FlatContact* fresh, int count) {
     const int keptCount = manifold.getNumContacts();
-    if (keptCount == 0 && count == 0) {
-        // Apart before and after: most pairs of a pile's neighbours, every step.
-        return;
-    }
     unsigned taken = 0;
     const btScalar reach = manifold.getContactBreakingThreshold();
     const btScalar combined[4] = {gCalculateCombinedFrictionCallback(&object0, &object1),
