@@ -60,7 +60,7 @@ void ContactTracker::Add(std::vector<Pair>& into, Collider* a, Collider* b, cons
     into.push_back({a->_serial, b->_serial, a, b, objectA, objectB, trigger});
 }
 
-// The pairs of the manifolds whose objects moved in the step, sorted.
+// The pairs of the manifolds whose objects moved in the step, in the manifolds' order.
 void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into) {
     into.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -91,7 +91,28 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
             }
         }
     }
-    std::sort(into.begin(), into.end());
+}
+
+bool ContactTracker::Pair::Same(const Pair& o) const {
+    return serialA == o.serialA && serialB == o.serialB && a == o.a && b == o.b && objectA == o.objectA &&
+           objectB == o.objectB && trigger == o.trigger;
+}
+
+// This step's pairs, sorted. The manifolds keep their order from step to step, so an awake pile that
+// keeps its contacts scans the same pairs in the same order as the step before, and their sorted list is
+// the one made then.
+void ContactTracker::ScanSorted(btDispatcher& dispatcher, int step) {
+    Scan(dispatcher, step, _found);
+    const bool unchanged = _found.size() == _lastScan.size() &&
+                           std::equal(_found.begin(), _found.end(), _lastScan.begin(),
+                                      [](const Pair& p, const Pair& q) { return p.Same(q); });
+    if (unchanged) {
+        _found = _lastSorted;
+        return;
+    }
+    _lastScan = _found;
+    std::sort(_found.begin(), _found.end());
+    _lastSorted = _found;
 }
 
 // Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
@@ -135,7 +156,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
     }
     _rebound.clear();
 
-    Scan(dispatcher, step, _found);
+    ScanSorted(dispatcher, step);
     const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
     _current.insert(_current.end(), _found.begin(), _found.end());
     std::inplace_merge(_current.begin(), _current.begin() + sorted, _current.end());

@@ -47,6 +47,8 @@ private:
             return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
         }
         bool operator==(const Pair& o) const { return serialA == o.serialA && serialB == o.serialB; }
+        // The same colliders through the same Bullet objects.
+        bool Same(const Pair& o) const;
     };
     struct Event {
         Pair pair;
@@ -58,6 +60,7 @@ private:
     static void Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                     const btCollisionObject* objectB, bool trigger);
     static void Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into);
+    void ScanSorted(btDispatcher& dispatcher, int step);
     void SortNamed(std::vector<uint64_t>& serials);
     bool Live(const Pair& pair) const;
     void Deliver(const Event& event);
@@ -66,8 +69,10 @@ private:
 
     std::vector<Pair> _previous;
     std::vector<Pair> _current;
-    // The pairs this step's manifolds touch.
+    // The pairs this step's manifolds touch, and the previous step's scan as found and sorted.
     std::vector<Pair> _found;
+    std::vector<Pair> _lastScan;
+    std::vector<Pair> _lastSorted;
     // Serials that left physics or changed objects since the last Collect.
     std::vector<uint64_t> _left;
     std::vector<uint64_t> _rebound;

@@ -216,6 +216,45 @@ int NearestKept(const btManifoldPoint* kept, int keptCount, const FlatContact& c
     return nearest;
 }
 
+// What a new point takes over from the old point it continues.
+struct Carried {
+    btScalar applied = 0, prevRHS = 0, lateral1 = 0, lateral2 = 0;
+    int lifeTime = 0;
+};
+
+Carried CarriedFrom(const btManifoldPoint& old) {
+    return {old.m_appliedImpulse, old.m_prevRHS, old.m_appliedImpulseLateral1, old.m_appliedImpulseLateral2,
+            old.m_lifeTime};
+}
+
+// Writes a fresh point over `point`, field by field: a point is 200 bytes, and building one aside to copy
+// it in cost more than the box test.
+void WritePoint(btManifoldPoint& point, const btCollisionObject& object0, const btCollisionObject& object1,
+                const FlatContact& c, const Carried& carried, const btScalar combined[4]) {
+    const btVector3 pointA = c.pointOnB + c.normalOnB * c.depth;
+    point.m_localPointA = object0.getWorldTransform().invXform(pointA);
+    point.m_localPointB = object1.getWorldTransform().invXform(c.pointOnB);
+    point.m_positionWorldOnB = c.pointOnB;
+    point.m_positionWorldOnA = pointA;
+    point.m_normalWorldOnB = c.normalOnB;
+    point.m_distance1 = c.depth;
+    point.m_combinedFriction = combined[0];
+    point.m_combinedRestitution = combined[1];
+    point.m_combinedRollingFriction = combined[2];
+    point.m_combinedSpinningFriction = combined[3];
+    point.m_partId0 = point.m_partId1 = point.m_index0 = point.m_index1 = -1;
+    point.m_userPersistentData = nullptr;
+    point.m_contactPointFlags = 0;
+    point.m_appliedImpulse = carried.applied;
+    point.m_prevRHS = carried.prevRHS;
+    point.m_appliedImpulseLateral1 = carried.lateral1;
+    point.m_appliedImpulseLateral2 = carried.lateral2;
+    point.m_contactMotion1 = point.m_contactMotion2 = 0;
+    point.m_contactCFM = point.m_contactERP = point.m_frictionCFM = 0;
+    point.m_lifeTime = carried.lifeTime;
+    btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
+}
+
 // The manifold afterwards holds this step's points, each keeping the impulses and age of the old point it
 // continues (the nearest on A within the breaking distance), and the old points that none continues while
 // they stay within the breaking distance, as Bullet's own add-and-refresh would leave them, at a fraction
@@ -223,60 +262,47 @@ int NearestKept(const btManifoldPoint* kept, int keptCount, const FlatContact& c
 void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& object0,
                    const btCollisionObject& object1, const FlatContact* fresh, int count) {
     const int keptCount = manifold.getNumContacts();
-    if (keptCount == 0 && count == 0) {
-        // Apart before and after: most pairs of a pile's neighbours, every step.
-        return;
-    }
-    btManifoldPoint kept[MANIFOLD_CACHE_SIZE];
-    for (int i = 0; i < keptCount; ++i) {
-        kept[i] = manifold.getContactPoint(i);
-    }
     unsigned taken = 0;
     const btScalar reach = manifold.getContactBreakingThreshold();
-    const btScalar friction = gCalculateCombinedFrictionCallback(&object0, &object1);
-    const btScalar restitution = gCalculateCombinedRestitutionCallback(&object0, &object1);
-    const btScalar rolling = gCalculateCombinedRollingFrictionCallback(&object0, &object1);
-    const btScalar spinning = gCalculateCombinedSpinningFrictionCallback(&object0, &object1);
-    int continues[2] = {-1, -1};
+    const btScalar combined[4] = {gCalculateCombinedFrictionCallback(&object0, &object1),
+                                  gCalculateCombinedRestitutionCallback(&object0, &object1),
+                                  gCalculateCombinedRollingFrictionCallback(&object0, &object1),
+                                  gCalculateCombinedSpinningFrictionCallback(&object0, &object1)};
+    const btManifoldPoint* old = keptCount > 0 ? &manifold.getContactPoint(0) : nullptr;
+    Carried carried[2];
     for (int i = 0; i < count; ++i) {
-        continues[i] = NearestKept(kept, keptCount, fresh[i], object0, reach, taken);
+        const int nearest = NearestKept(old, keptCount, fresh[i], object0, reach, taken);
+        if (nearest >= 0) {
+            carried[i] = CarriedFrom(old[nearest]);
+        }
     }
     // Old points that no new one continues stay, and are then refreshed as Bullet does, which counts this
     // step in every point's age; without them the new points count it themselves.
     const bool anyLeft = std::popcount(taken) < keptCount;
-    const int age = anyLeft ? 0 : 1;
-    manifold.clearManifold();
-    for (int i = 0; i < count; ++i) {
-        const FlatContact& c = fresh[i];
-        const btVector3 pointA = c.pointOnB + c.normalOnB * c.depth;
-        btManifoldPoint point(object0.getWorldTransform().invXform(pointA),
-                              object1.getWorldTransform().invXform(c.pointOnB), c.normalOnB, c.depth);
-        point.m_positionWorldOnA = pointA;
-        point.m_positionWorldOnB = c.pointOnB;
-        point.m_combinedFriction = friction;
-        point.m_combinedRestitution = restitution;
-        point.m_combinedRollingFriction = rolling;
-        point.m_combinedSpinningFriction = spinning;
-        btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
-        const int nearest = continues[i];
-        point.m_lifeTime = age;
-        if (nearest >= 0) {
-            const btManifoldPoint& old = kept[nearest];
-            point.m_appliedImpulse = old.m_appliedImpulse;
-            point.m_prevRHS = old.m_prevRHS;
-            point.m_appliedImpulseLateral1 = old.m_appliedImpulseLateral1;
-            point.m_appliedImpulseLateral2 = old.m_appliedImpulseLateral2;
-            point.m_lifeTime = old.m_lifeTime + age;
-        }
-        manifold.addManifoldPoint(point);
-    }
     if (!anyLeft) {
+        // Every old point goes on in a new one: the new points take the old places.
+        for (int i = 0; i < count; ++i) {
+            carried[i].lifeTime += 1;
+        }
+        manifold.setNumContacts(count);
+        for (int i = 0; i < count; ++i) {
+            WritePoint(manifold.getContactPoint(i), object0, object1, fresh[i], carried[i], combined);
+        }
         return;
     }
-    for (int k = 0; k < keptCount && manifold.getNumContacts() < MANIFOLD_CACHE_SIZE; ++k) {
+    btManifoldPoint left[MANIFOLD_CACHE_SIZE];
+    int leftCount = 0;
+    for (int k = 0; k < keptCount; ++k) {
         if (!(taken & (1u << k))) {
-            manifold.addManifoldPoint(kept[k]);
+            left[leftCount++] = old[k];
         }
+    }
+    manifold.setNumContacts(count);
+    for (int i = 0; i < count; ++i) {
+        WritePoint(manifold.getContactPoint(i), object0, object1, fresh[i], carried[i], combined);
+    }
+    for (int k = 0; k < leftCount && manifold.getNumContacts() < MANIFOLD_CACHE_SIZE; ++k) {
+        manifold.addManifoldPoint(left[k]);
     }
     manifold.refreshContactPoints(object0.getWorldTransform(), object1.getWorldTransform());
 }
@@ -289,12 +315,12 @@ PlanarBoxAlgorithm::PlanarBoxAlgorithm(const btCollisionAlgorithmConstructionInf
     : btActivatingCollisionAlgorithm(info, body0, body1) {
     if (m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
         _manifold = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        _ownManifold = true;
+        _breaking = _manifold->getContactBreakingThreshold();
     }
 }
 
 PlanarBoxAlgorithm::~PlanarBoxAlgorithm() {
-    if (_ownManifold && _manifold) {
+    if (_manifold) {
         m_dispatcher->releaseManifold(_manifold);
     }
 }
@@ -305,7 +331,6 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (!_manifold) {
         return;
     }
-    resultOut->setPersistentManifold(_manifold);
     const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
     const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
     const btCollisionObject& object0 = *body0->getCollisionObject();
@@ -313,9 +338,8 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (TurnedAboutZOnly(body0->getWorldTransform()) && TurnedAboutZOnly(body1->getWorldTransform()) &&
         MovesInPlane(object0) && MovesInPlane(object1)) {
         FlatContact fresh[2];
-        const int found =
-            CollideFlat(ToRect(*box0, body0->getWorldTransform()), ToRect(*box1, body1->getWorldTransform()),
-                        _manifold->getContactBreakingThreshold(), fresh);
+        const int found = CollideFlat(ToRect(*box0, body0->getWorldTransform()),
+                                      ToRect(*box1, body1->getWorldTransform()), _breaking, fresh);
         // Only boxes that overlap make new points, as in Bullet's own box test: a point of boxes still apart
         // would report a touch (and a solid pair's enter event) before they meet. Points made earlier stay
         // while the boxes are within the breaking distance, as Bullet keeps them.
@@ -325,20 +349,22 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                 fresh[count++] = fresh[i];
             }
         }
-        if (count == 0) {
-            if (_ownManifold) {
-                resultOut->refreshContactPoints();
-            }
+        if (count == 0 && _empty) {
+            // Apart before and after, as most pairs of a pile's neighbours are: the manifold stays as it
+            // is, unread.
             return;
         }
-        if (_ownManifold && WritesDirectly(*_manifold, *body0, *body1)) {
+        resultOut->setPersistentManifold(_manifold);
+        if (count > 0 && WritesDirectly(*_manifold, *body0, *body1)) {
             WriteContacts(*_manifold, object0, object1, fresh, count);
+            _empty = false;
             return;
         }
         for (int i = 0; i < count; ++i) {
             resultOut->addContactPoint(fresh[i].normalOnB, fresh[i].pointOnB, fresh[i].depth);
         }
     } else {
+        resultOut->setPersistentManifold(_manifold);
         btDiscreteCollisionDetectorInterface::ClosestPointInput input;
         input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
         input.m_transformA = body0->getWorldTransform();
@@ -346,13 +372,12 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
         btBoxBoxDetector detector(box0, box1);
         detector.getClosestPoints(input, *resultOut, dispatchInfo.m_debugDraw);
     }
-    if (_ownManifold) {
-        resultOut->refreshContactPoints();
-    }
+    resultOut->refreshContactPoints();
+    _empty = _manifold->getNumContacts() == 0;
 }
 
 void PlanarBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifoldArray) {
-    if (_manifold && _ownManifold) {
+    if (_manifold) {
         manifoldArray.push_back(_manifold);
     }
 }

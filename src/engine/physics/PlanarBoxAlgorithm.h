@@ -36,7 +36,10 @@ public:
 
 private:
     btPersistentManifold* _manifold = nullptr;
-    bool _ownManifold = false;
+    // The distance within which points are kept, as Bullet set it for the manifold.
+    btScalar _breaking = 0;
+    // The manifold holds no point: only this algorithm adds points to it, so it needs no look.
+    bool _empty = true;
 };
 
 } // namespace engine

@@ -111,6 +111,16 @@ Vec Cross(const Vec& a, const Vec& b) {
     row.kB[2] = static_cast<float>(hb.spin) * b.spinFactor;
 }
 
+// Folds the row's effective mass into its direction, once its rows' warm start is applied.
+void SetEffectiveMass(Row& row, btScalar jacInv) {
+    const auto mass = static_cast<float>(jacInv);
+    row.dx *= mass;
+    row.dy *= mass;
+    row.spinA *= mass;
+    row.spinB *= mass;
+    row.perImpulse = static_cast<float>(btScalar(1) / jacInv);
+}
+
 } // namespace
 
 const PlanarContactSolver::Side PlanarContactSolver::Static{};
@@ -291,7 +301,7 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
             _pushes.push_back({_contacts.size() - 1, static_cast<float>(penetrationImpulse), 0});
         }
     }
-    contact.jacInv = static_cast<float>(jacInv);
+    SetEffectiveMass(contact, jacInv);
     contact.cfm = static_cast<float>(cfm * jacInv);
 
     // Friction acts along the sliding direction, or along a fixed tangent when nothing slides.
@@ -313,7 +323,7 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     btScalar frictionJacInv = info.m_sor / (fa.denominator + fb.denominator);
     relative = Dot(dir, a.linearWithForce) + Dot(fa.axis, a.angular) - Dot(dir, b.linearWithForce) +
                Dot(fb.axis, b.angular);
-    friction.jacInv = static_cast<float>(frictionJacInv);
+    SetEffectiveMass(friction, frictionJacInv);
     friction.rhs = static_cast<float>(-relative * frictionJacInv);
     _frictionCoefficients.push_back(static_cast<float>(cp.m_combinedFriction));
     _points.push_back(&cp);

@@ -52,14 +52,17 @@ public:
         Planar velocity;
         Planar push;
     };
-    // One row, reduced to the free components: the direction it pushes body a along (b is pushed the
-    // opposite way), what each body's spin adds to the velocity along it, and the change one unit of
-    // impulse makes to each body's velocity (k).
+    // One row, reduced to the free components: the impulse that a unit of each free velocity component
+    // asks for along it (the direction it pushes body a along, b being pushed the opposite way, and what
+    // each body's spin adds to the velocity along it, all times the row's effective mass), the change one
+    // unit of impulse makes to each body's velocity (k), and the velocity change per unit of impulse along
+    // the row, for the residual. Folding the effective mass in beforehand shortens the chain of
+    // dependent operations that one row waits on the row before it.
     struct Row {
         int a = 0, b = 0;
         float dx = 0, dy = 0, spinA = 0, spinB = 0;
         float kA[3] = {}, kB[3] = {};
-        float jacInv = 0, rhs = 0, cfm = 0, applied = 0;
+        float perImpulse = 0, rhs = 0, cfm = 0, applied = 0;
     };
     // The separate position pass of a contact row that overlaps deeply.
     struct Push {

@@ -12,7 +12,7 @@ using Row = PlanarContactSolver::Row;
 using Planar = PlanarContactSolver::Planar;
 using Push = PlanarContactSolver::Push;
 
-// The relative velocity along a row that two bodies' free components make.
+// The impulse that the relative velocity of two bodies' free components along a row asks for.
 inline float Along(const Row& r, const Planar& a, const Planar& b) {
     return r.dx * (a.x - b.x) + r.dy * (a.y - b.y) + r.spinA * a.w + r.spinB * b.w;
 }
@@ -31,27 +31,28 @@ inline void Apply(const Row& r, float impulse, Planar& a, Planar& b) {
 // returns the velocity change it made, which the residual threshold reads.
 template <bool Bounded>
 inline float SolveRow(Row& r, Planar& a, Planar& b, float lower, float upper) {
-    float delta = r.rhs - r.applied * r.cfm - Along(r, a, b) * r.jacInv;
+    // What does not depend on the bodies is summed first, off the chain that waits for the row before.
+    const float target = r.applied + (r.rhs - r.applied * r.cfm);
     // Clamped without branches: whether a contact pushes or a friction row slips changes from row to row
     // in a pile, and a mispredicted branch costs more than the row.
-    float sum = std::max(r.applied + delta, lower);
+    float sum = std::max(target - Along(r, a, b), lower);
     if constexpr (Bounded) {
         sum = std::min(sum, upper);
     }
-    delta = sum - r.applied;
+    const float delta = sum - r.applied;
     r.applied = sum;
     Apply(r, delta, a, b);
-    return delta / r.jacInv;
+    return delta * r.perImpulse;
 }
 
 // The same for the separate velocity that undoes deep overlaps.
 inline float SolvePush(const Row& r, Push& p, Planar& a, Planar& b) {
-    float delta = p.rhs - p.applied * r.cfm - Along(r, a, b) * r.jacInv;
-    float sum = std::max(p.applied + delta, 0.0f);
-    delta = sum - p.applied;
+    const float target = p.applied + (p.rhs - p.applied * r.cfm);
+    const float sum = std::max(target - Along(r, a, b), 0.0f);
+    const float delta = sum - p.applied;
     p.applied = sum;
     Apply(r, delta, a, b);
-    return delta / r.jacInv;
+    return delta * r.perImpulse;
 }
 
 } // namespace engine::planar_rows
