@@ -208,7 +208,7 @@ async function main() {
 
     await cdp.send('Page.navigate', { url: `${page}?autoplay&headless&seed=7&frames=${playFrames}` });
     const started = await waitFor(cdp, 'typeof Module === "object" && Module.gridmillFirstFrameMs > 0', 120);
-    check(started, 'the page loads and draws its first frame');
+    check(started, `the page loads and draws its first frame${started ? '' : ': ' + errors.join(' / ')}`);
     if (!started) return 1;
     const firstFrameMs = await evaluate(cdp, 'Module.gridmillFirstFrameMs');
     const played = await waitFor(cdp, `window.gridmillReport().frames >= ${playFrames}`, 900);
