@@ -32,18 +32,31 @@ protected:
     }
 };
 
+// One steered run of ten seconds is chaotic: a cube knocked one way or the other changes the share by a few
+// points. Summed over three pictures the gain of the wider zone stands well clear of that noise.
 TEST_F(CrusherReachTest, TheHighestPowerCutsClearlyMoreThanLevelZeroInTheSameTime) {
     constexpr int Frames = 600;
+    constexpr int Missions[] = {4, 6, 8};
     const float reachAtZero = ZoneRadius();
-    const double atZero = TimedRun(Frames);
-    Record().UpgradeLevel[UpgradeType::Power] = HighestPowerLevel();
-    Reopen();
-    const float reachAtTop = ZoneRadius();
-    const double atTop = TimedRun(Frames);
+    double atZero = 0;
+    double atTop = 0;
+    float reachAtTop = 0;
+    for (int mission : Missions) {
+        for (int level : {0, HighestPowerLevel()}) {
+            Record().Mission = mission;
+            Record().UpgradeLevel[UpgradeType::Power] = level;
+            Reopen();
+            (level == 0 ? atZero : atTop) += TimedRun(Frames);
+            if (level > 0) {
+                reachAtTop = ZoneRadius();
+            }
+        }
+    }
     const float figure =
         UpgradeRow(UpgradeType::Power, HighestPowerLevel()).Parm / UpgradeRow(UpgradeType::Power, 0).Parm;
     EXPECT_NEAR(reachAtTop / reachAtZero, figure, 1e-4f) << "the zone widens with the Power row's figure";
-    EXPECT_GT(atTop, atZero * 1.25) << "cut at level 0: " << atZero << ", at the top: " << atTop;
+    EXPECT_GT(atTop, atZero * 1.25) << "cut over three pictures at level 0: " << atZero
+                                    << ", at the top: " << atTop;
 }
 
 } // namespace
