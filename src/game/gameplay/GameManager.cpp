@@ -108,7 +108,9 @@ void GameManager::ShowGoldChange() {
 void GameManager::CreatePic() {
     ResManager& res = ResManager::I();
     res.RecycleAll();
-    DropPooledBodies();
+    if (_cutNum > 0) {
+        DropPooledBodies();
+    }
     const MissionData& mission = RequiredMissionRow(DataManager::I().DataCenter.Mission);
     std::shared_ptr<engine::Texture> picture = res.LoadPic(mission);
     Required(picture.get(), "the picture " + ResManager::PicPath(mission));
