@@ -108,6 +108,9 @@ void GameManager::ShowGoldChange() {
 void GameManager::CreatePic() {
     ResManager& res = ResManager::I();
     res.RecycleAll();
+    if (_cutNum > 0) {
+        DropPooledBodies();
+    }
     const MissionData& mission = RequiredMissionRow(DataManager::I().DataCenter.Mission);
     std::shared_ptr<engine::Texture> picture = res.LoadPic(mission);
     Required(picture.get(), "the picture " + ResManager::PicPath(mission));
@@ -128,6 +131,22 @@ void GameManager::CreatePic() {
             }
             PlaceCube(res, {i, j, pixel, tuning.BoxAngle}, block);
             ++_missionNum;
+        }
+    }
+}
+
+// Cut cubes go back to the pool with their rigid bodies, which left the simulation as the cubes went idle. A
+// body still on a cube when the pool hands it out again would make a Bullet body at once, only for PlaceCube
+// to throw it away: thousands of them after a run. Asked to go now, while the cubes are idle, the bodies
+// never join again.
+void GameManager::DropPooledBodies() {
+    for (engine::Transform* t : CreatePoint->Children()) {
+        engine::GameObject& cube = t->GetGameObject();
+        if (cube.ActiveSelf()) {
+            continue;
+        }
+        if (auto* body = cube.GetComponent<engine::Rigidbody>()) {
+            engine::GameObject::Destroy(body);
         }
     }
 }

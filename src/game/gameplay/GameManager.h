@@ -85,6 +85,7 @@ private:
         engine::Color Pixel;
         engine::Vec2 BoxAngle;
     };
+    void DropPooledBodies();
     engine::GameObject* PlaceCube(ResManager& res, const CubeCell& cell,
                                   engine::MaterialPropertyBlock& block);
 
