@@ -10,6 +10,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <new>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -130,12 +131,68 @@ void LeanDynamicsWorld::saveKinematicState(btScalar dt) {
 // the engine takes.
 void LeanDynamicsWorld::createPredictiveContacts(btScalar) {}
 
+bool LeanDynamicsWorld::EveryBodyAsleep() const {
+    if (m_constraints.size() > 0) {
+        return false;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        const btRigidBody* body = m_nonStaticRigidBodies[i];
+        const int state = body->getActivationState();
+        if (!body->isStaticOrKinematicObject() && state != ISLAND_SLEEPING && state != DISABLE_SIMULATION) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A settled pile spends most of its step on the islands: Bullet joins every touching pair of bodies and
+// sorts the result, only to find every island asleep again. When every moving body sleeps, the islands
+// can only confirm that, so they are left as they are; the one thing they would still do (a kinematic body
+// waking what it touches) is done in solveConstraints.
+void LeanDynamicsWorld::calculateSimulationIslands() {
+    _islandsStill = EveryBodyAsleep();
+    if (!_islandsStill) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+}
+
+// What Bullet's island builder does with the manifolds of a world asleep: an awake kinematic body wakes
+// what it touches. True when it woke any body.
+bool LeanDynamicsWorld::WakeByKinematicContact() {
+    bool woke = false;
+    const int manifolds = m_dispatcher1->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = m_dispatcher1->getManifoldByIndexInternal(i);
+        auto* a = const_cast<btCollisionObject*>(manifold->getBody0());
+        auto* b = const_cast<btCollisionObject*>(manifold->getBody1());
+        if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) {
+            continue;
+        }
+        for (auto [kinematic, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (kinematic->isKinematicObject() && kinematic->getActivationState() != ISLAND_SLEEPING &&
+                kinematic->hasContactResponse()) {
+                // Still objects do not wake: only a body that was asleep and now is not counts.
+                const bool asleep = !other->isActive();
+                other->activate();
+                woke = woke || (asleep && other->isActive());
+            }
+        }
+    }
+    return woke;
+}
+
 // Bullet solves island by island, after sorting every manifold by island. The contact solver gains
 // nothing from islands, so the awake bodies and their manifolds go to it as one group: the islands still
 // decide which bodies sleep, as in Bullet.
 void LeanDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
-    m_islandManager->buildIslands(m_dispatcher1, this);
+    if (_islandsStill && !WakeByKinematicContact()) {
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+        return;
+    }
+    if (!_islandsStill) {
+        m_islandManager->buildIslands(m_dispatcher1, this);
+    }
     _groupBodies.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];

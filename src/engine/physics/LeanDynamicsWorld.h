@@ -29,9 +29,15 @@ protected:
     void integrateTransforms(btScalar dt) override;
     void saveKinematicState(btScalar dt) override;
     void createPredictiveContacts(btScalar dt) override;
+    void calculateSimulationIslands() override;
     void solveConstraints(btContactSolverInfo& info) override;
 
 private:
+    bool EveryBodyAsleep() const;
+    bool WakeByKinematicContact();
+
+    // Every moving body slept through this step's collisions, so the islands have nothing to decide.
+    bool _islandsStill = false;
     btAlignedObjectArray<btCollisionObject*> _ghosts;
     std::vector<btCollisionObject*> _groupBodies;
     std::vector<btPersistentManifold*> _groupManifolds;

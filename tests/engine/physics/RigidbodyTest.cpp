@@ -190,6 +190,21 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndCarriesWhatRestsOnIt) 
     EXPECT_GT(cube->GetTransform().Position().y, 1.8f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyWakesTheSleepingBodiesItMovesInto) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 4});
+    GameObject* pusher = Box("Pusher", {-5, 1, 0}, {1, 2, 1});
+    pusher->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* cube = Box("Cube", {0, 0.5f, 0});
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    Seconds(4);
+    // Every moving body sleeps, and the pusher stands apart: nothing it touched before the move wakes.
+    ASSERT_TRUE(rb->IsSleeping());
+    pusher->GetTransform().SetLocalPosition({-0.8f, 1, 0});
+    Seconds(0.5f);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(cube->GetTransform().Position().x, 0.1f);
+}
+
 TEST_F(RigidbodyTest, ABodyRestingOnAColliderThatGoesAwayWakesAndFalls) {
     struct Case {
         const char* name;
