@@ -52,16 +52,6 @@ struct PairsOf : btDbvt::ICollide {
     }
 };
 
-// A rebuilt picture moves thousands of still objects whose broadphase entries lie all over memory; asking
-// for an entry this many requests ahead has it at hand when its bounds are compared.
-constexpr size_t PrefetchAhead = 8;
-
-void PrefetchBounds(const btCollisionObject& object) {
-    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
-        __builtin_prefetch(&proxy->m_aabbMin);
-    }
-}
-
 void Wake(btBroadphaseProxy* proxy) {
     auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (body && !body->isStaticOrKinematicObject()) {
@@ -202,11 +192,7 @@ void BulletScene::Flush() {
     std::vector<Request*> touched;
     std::vector<Request*> additions;
     std::vector<btCollisionObject*> removals;
-    for (size_t i = 0; i < _requests.size(); ++i) {
-        Request& r = _requests[i];
-        if (i + PrefetchAhead < _requests.size()) {
-            PrefetchBounds(*_requests[i + PrefetchAhead].object);
-        }
+    for (Request& r : _requests) {
         btCollisionObject& object = *r.object;
         btBroadphaseProxy* proxy = object.getBroadphaseHandle();
         if (r.flags & Remove) {
