@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/TestJvm.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>

@@ -3,7 +3,10 @@ package com.gridmill.engine;
 import android.app.Activity;
 import com.gridmill.test.SdkScript;
 
-/** Stands in for the host's device utility: answers as the tests script it and records whom it was asked for. */
+/**
+ * Stands in for the host's device utility: answers as the tests script it, recording which activity it was
+ * asked about.
+ */
 public final class DeviceUtility {
     private DeviceUtility() {}
 
