@@ -33,6 +33,7 @@ GameObject* ObjectPool::Take(const std::string& key) {
         pool.idle.pop_back();
         GameObject* go = member->object.Get();
         if (go && !go->IsDestroying()) {
+            member->keptActive = false;
             HandOut(*member);
             go->SetActive(true);
             return go;
@@ -93,16 +94,20 @@ void ObjectPool::ReturnMember(Member& member, GameObject& object) {
     object.SetActive(false);
 }
 
-void ObjectPool::RecycleAll() {
-    // Deactivation callbacks may take or return objects themselves: only those handed out now go back.
-    std::vector<uint64_t> handedOut;
-    handedOut.reserve(_active.size());
+std::vector<uint64_t> ObjectPool::HandedOutIds() const {
+    std::vector<uint64_t> ids;
+    ids.reserve(_active.size());
     for (auto it = _active.rbegin(); it != _active.rend(); ++it) {
         if (*it) {
-            handedOut.push_back((*it)->id);
+            ids.push_back((*it)->id);
         }
     }
-    for (uint64_t id : handedOut) {
+    return ids;
+}
+
+void ObjectPool::RecycleAll() {
+    // Deactivation callbacks may take or return objects themselves: only those handed out now go back.
+    for (uint64_t id : HandedOutIds()) {
         auto it = _members.find(id);
         if (it == _members.end() || it->second.slot == Member::Idle) {
             continue;
@@ -112,6 +117,40 @@ void ObjectPool::RecycleAll() {
         } else {
             Deactivate(it->second);
             _members.erase(it);
+        }
+    }
+}
+
+void ObjectPool::RecycleAllAround(const std::function<void()>& retake) {
+    const std::vector<uint64_t> recycled = HandedOutIds();
+    for (uint64_t id : recycled) {
+        Member& member = _members.at(id);
+        Deactivate(member);
+        if (member.object.Get()) {
+            member.keptActive = true;
+            member.pool->idle.push_back(&member);
+        } else {
+            _members.erase(id);
+        }
+    }
+    // The leftovers go inactive even when `retake` throws.
+    struct Leftovers {
+        ObjectPool& pool;
+        const std::vector<uint64_t>& ids;
+        ~Leftovers() { pool.DeactivateKeptActive(ids); }
+    } leftovers{*this, recycled};
+    retake();
+}
+
+void ObjectPool::DeactivateKeptActive(const std::vector<uint64_t>& ids) {
+    for (uint64_t id : ids) {
+        auto it = _members.find(id);
+        if (it == _members.end() || !it->second.keptActive) {
+            continue;
+        }
+        it->second.keptActive = false;
+        if (GameObject* go = it->second.object.Get()) {
+            go->SetActive(false);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ public:
     // Returns every object handed out and not yet returned, the latest taken first, so that the next takes
     // hand them out again in the order they were first taken.
     void RecycleAll();
+    // Returns every object handed out, as RecycleAll does, and then runs `retake`: an object it takes again
+    // comes back as it stands, never deactivated in between, and those it leaves are deactivated after it. A
+    // picture rebuild hands most of its cubes straight back out, and their trip through inactive (renderers
+    // and colliders leaving and joining again) cost more than placing them.
+    void RecycleAllAround(const std::function<void()>& retake);
     size_t IdleCount(const std::string& key) const;
     size_t ActiveCount() const { return _activeCount; }
 
@@ -40,6 +46,8 @@ private:
         Pool* pool = nullptr;
         // Place in `_active` while handed out.
         size_t slot = Idle;
+        // Idle but not yet deactivated (see RecycleAllAround).
+        bool keptActive = false;
     };
     struct Pool {
         std::shared_ptr<const ObjectTemplate> objectTemplate;
@@ -50,6 +58,9 @@ private:
     void ReturnMember(Member& member, GameObject& object);
     void Deactivate(Member& member);
     void Compact();
+    // The handed-out copies, the latest taken first.
+    std::vector<uint64_t> HandedOutIds() const;
+    void DeactivateKeptActive(const std::vector<uint64_t>& ids);
 
     std::unordered_map<std::string, Pool> _pools;
     // The pool found last and its key; map nodes stay put, so the pointer holds while the map grows.

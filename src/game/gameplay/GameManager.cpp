@@ -107,7 +107,11 @@ void GameManager::ShowGoldChange() {
 
 void GameManager::CreatePic() {
     ResManager& res = ResManager::I();
-    res.RecycleAll();
+    // The new picture's cubes are mostly the old one's, taken straight back out of the pool.
+    res.RecycleAllAround([&] { PlaceAllCubes(res); });
+}
+
+void GameManager::PlaceAllCubes(ResManager& res) {
     if (_cutNum > 0) {
         DropPooledBodies();
     }

@@ -86,6 +86,7 @@ private:
         engine::Vec2 BoxAngle;
     };
     void DropPooledBodies();
+    void PlaceAllCubes(ResManager& res);
     engine::GameObject* PlaceCube(ResManager& res, const CubeCell& cell,
                                   engine::MaterialPropertyBlock& block);
 

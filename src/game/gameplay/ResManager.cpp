@@ -35,6 +35,10 @@ void ResManager::RecycleAll() {
     _pool.RecycleAll();
 }
 
+void ResManager::RecycleAllAround(const std::function<void()>& retake) {
+    _pool.RecycleAllAround(retake);
+}
+
 std::string ResManager::SkinIconPath(const SkinData& skin) {
     return "Skin/" + skin.Modle + "/Icon" + skin.Modle;
 }

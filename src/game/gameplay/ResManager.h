@@ -11,6 +11,7 @@
 #include "game/core/Singleton.h"
 #include "game/gameplay/PoolEntry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     void ReturnToCache(engine::GameObject* object);
     // Returns every pooled object that is handed out.
     void RecycleAll();
+    // Returns every pooled object that is handed out, then runs `retake`: what it takes again comes back
+    // as it stands, and what it leaves is deactivated after it.
+    void RecycleAllAround(const std::function<void()>& retake);
 
     static std::string SkinIconPath(const SkinData& skin);
     static std::string SkinIconBigPath(const SkinData& skin);

@@ -11,6 +11,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
 
 using namespace engine;
 using testing_support::LogCapture;
@@ -183,6 +185,46 @@ TEST_F(PoolTest, AfterRecycleAllTheTakesComeInTheOrderOfTheFirstTakes) {
         again.push_back(pool.Take("Cube"));
     }
     EXPECT_EQ(again, (std::vector<GameObject*>{first[0], first[2], first[3], first[1]}));
+}
+
+TEST_F(PoolTest, RecycleAllAroundHandsTheRetakenOutAsTheyStandAndDeactivatesTheRest) {
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 4; ++i) {
+        first.push_back(pool.Take("Cube"));
+    }
+    pool.Return(first[1]);
+    std::vector<GameObject*> again;
+    pool.RecycleAllAround([&] {
+        EXPECT_EQ(pool.ActiveCount(), 0u) << "everything handed out is back in the pool";
+        again.push_back(pool.Take("Cube"));
+        again.push_back(pool.Take("Cube"));
+        pool.Return(first[3]);
+        EXPECT_TRUE(first[3]->ActiveSelf()) << "an idle copy is not returned twice";
+    });
+    EXPECT_EQ(again, (std::vector<GameObject*>{first[0], first[2]})) << "the order RecycleAll gives";
+    for (GameObject* retaken : again) {
+        EXPECT_TRUE(retaken->ActiveSelf());
+        EXPECT_EQ(retaken->GetComponent<Probe>()->enables, 1) << "never deactivated on the way";
+    }
+    EXPECT_FALSE(first[3]->ActiveSelf()) << "left over, so deactivated after the retake";
+    EXPECT_FALSE(first[1]->ActiveSelf());
+    EXPECT_EQ(pool.ActiveCount(), 2u);
+    EXPECT_EQ(pool.Take("Cube"), first[3]);
+    EXPECT_EQ(pool.Take("Cube"), first[1]);
+    EXPECT_EQ(first[3]->GetComponent<Probe>()->enables, 2) << "a leftover taken later comes back afresh";
+}
+
+TEST_F(PoolTest, RecycleAllAroundDeactivatesTheLeftoversWhenTheRetakeThrows) {
+    GameObject* a = pool.Take("Cube");
+    GameObject* b = pool.Take("Cube");
+    EXPECT_THROW(pool.RecycleAllAround([&] {
+        pool.Take("Cube");
+        throw std::runtime_error("a broken picture");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(a->ActiveSelf());
+    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_EQ(pool.Take("Cube"), b);
 }
 
 TEST_F(PoolTest, DestroyedCopiesAreDroppedWhetherHandedOutOrIdle) {
