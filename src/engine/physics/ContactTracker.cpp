@@ -66,8 +66,7 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) {
+        if (m->getNumContacts() == 0) {
             continue;
         }
         const btCollisionObject* o0 = m->getBody0();
@@ -78,17 +77,28 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
         // A trigger counts only a real overlap; a solid pair counts any contact point Bullet keeps, which
         // holds steady for a body resting on another.
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-        const bool compound = IsCompound(o0) || IsCompound(o1);
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& point = m->getContactPoint(p);
-            if (trigger && point.getDistance() > 0) {
-                continue;
-            }
-            Add(into, PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), o0, o1, trigger);
-            if (!compound) {
-                // Every point of a plain pair names the same two colliders.
-                break;
-            }
+        if (!trigger && !IsCompound(o0) && !IsCompound(o1)) {
+            // Every point of a plain solid pair names the same two colliders: the points need no reading.
+            Add(into, PartOf(o0, 0), PartOf(o1, 0), o0, o1, false);
+            continue;
+        }
+        AddPointPairs(into, *m, trigger);
+    }
+}
+
+// The pairs a manifold of a trigger or of a body built of several colliders names, point by point.
+void ContactTracker::AddPointPairs(std::vector<Pair>& into, const btPersistentManifold& m, bool trigger) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    const bool compound = IsCompound(o0) || IsCompound(o1);
+    for (int p = 0; p < m.getNumContacts(); ++p) {
+        const btManifoldPoint& point = m.getContactPoint(p);
+        if (trigger && point.getDistance() > 0) {
+            continue;
+        }
+        Add(into, PartOf(o0, point.m_index0), PartOf(o1, point.m_index1), o0, o1, trigger);
+        if (!compound) {
+            break;
         }
     }
 }
@@ -98,21 +108,20 @@ bool ContactTracker::Pair::Same(const Pair& o) const {
            objectB == o.objectB && trigger == o.trigger;
 }
 
-// This step's pairs, sorted. The manifolds keep their order from step to step, so an awake pile that
-// keeps its contacts scans the same pairs in the same order as the step before, and their sorted list is
-// the one made then.
+// This step's pairs, sorted, into _lastSorted. The manifolds keep their order from step to step, so an
+// awake pile that keeps its contacts scans the same pairs in the same order as the step before, and their
+// sorted list is the one made then.
 void ContactTracker::ScanSorted(btDispatcher& dispatcher, int step) {
     Scan(dispatcher, step, _found);
     const bool unchanged = _found.size() == _lastScan.size() &&
                            std::equal(_found.begin(), _found.end(), _lastScan.begin(),
                                       [](const Pair& p, const Pair& q) { return p.Same(q); });
     if (unchanged) {
-        _found = _lastSorted;
         return;
     }
     _lastScan = _found;
     std::sort(_found.begin(), _found.end());
-    _lastSorted = _found;
+    _lastSorted.swap(_found);
 }
 
 // Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
@@ -140,13 +149,13 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
     SortNamed(_left);
     SortNamed(_rebound);
     // Pairs of colliders that left end silently; the rest are the previous step's contacts.
-    _previous.clear();
-    for (const Pair& p : _current) {
-        if (_left.empty() || (!Contains(_left, p.serialA) && !Contains(_left, p.serialB))) {
-            _previous.push_back(p);
-        }
+    _previous.swap(_current);
+    if (!_left.empty()) {
+        std::erase_if(_previous, [this](const Pair& p) {
+            return Contains(_left, p.serialA) || Contains(_left, p.serialB);
+        });
+        _left.clear();
     }
-    _left.clear();
     _current.clear();
     for (const Pair& p : _previous) {
         bool rebound = !_rebound.empty() && (Contains(_rebound, p.serialA) || Contains(_rebound, p.serialB));
@@ -158,7 +167,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
 
     ScanSorted(dispatcher, step);
     const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
-    _current.insert(_current.end(), _found.begin(), _found.end());
+    _current.insert(_current.end(), _lastSorted.begin(), _lastSorted.end());
     std::inplace_merge(_current.begin(), _current.begin() + sorted, _current.end());
     _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 }

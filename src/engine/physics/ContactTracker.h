@@ -13,6 +13,7 @@
 
 class btCollisionObject;
 class btDispatcher;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -60,6 +61,7 @@ private:
     static void Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                     const btCollisionObject* objectB, bool trigger);
     static void Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into);
+    static void AddPointPairs(std::vector<Pair>& into, const btPersistentManifold& m, bool trigger);
     void ScanSorted(btDispatcher& dispatcher, int step);
     void SortNamed(std::vector<uint64_t>& serials);
     bool Live(const Pair& pair) const;
@@ -69,7 +71,7 @@ private:
 
     std::vector<Pair> _previous;
     std::vector<Pair> _current;
-    // The pairs this step's manifolds touch, and the previous step's scan as found and sorted.
+    // A scan's buffer, and the last scan as found and sorted.
     std::vector<Pair> _found;
     std::vector<Pair> _lastScan;
     std::vector<Pair> _lastSorted;
