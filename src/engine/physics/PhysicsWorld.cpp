@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/StdCompat.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletScene.h"
 #include "engine/physics/Collider.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 namespace engine {
 
@@ -247,10 +247,7 @@ uint64_t PhysicsWorld::StateDigest() const {
              {pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z(), turn.x(), turn.y(), turn.z(),
               turn.w(), b.getLinearVelocity().x(), b.getLinearVelocity().y(), b.getLinearVelocity().z(),
               b.getAngularVelocity().x(), b.getAngularVelocity().y(), b.getAngularVelocity().z()}) {
-            const float f = static_cast<float>(v);
-            uint32_t bits;
-            std::memcpy(&bits, &f, sizeof bits);
-            mix(bits);
+            mix(BitCast<uint32_t>(static_cast<float>(v)));
         }
         mix(static_cast<uint32_t>(b.getActivationState()));
     }

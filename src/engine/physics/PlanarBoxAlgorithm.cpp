@@ -279,15 +279,19 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
     // Old points that no new one continues stay, and are then refreshed as Bullet does, which counts this
     // step in every point's age; without them the new points count it themselves.
     const bool anyLeft = std::popcount(taken) < keptCount;
-    if (!anyLeft) {
-        // Every old point goes on in a new one: the new points take the old places.
-        for (int i = 0; i < count; ++i) {
-            carried[i].lifeTime += 1;
-        }
+    // The new points take the first places, over the old ones.
+    auto writeFresh = [&] {
         manifold.setNumContacts(count);
         for (int i = 0; i < count; ++i) {
             WritePoint(manifold.getContactPoint(i), object0, object1, fresh[i], carried[i], combined);
         }
+    };
+    if (!anyLeft) {
+        // Every old point goes on in a new one.
+        for (int i = 0; i < count; ++i) {
+            carried[i].lifeTime += 1;
+        }
+        writeFresh();
         return;
     }
     btManifoldPoint left[MANIFOLD_CACHE_SIZE];
@@ -297,10 +301,7 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
             left[leftCount++] = old[k];
         }
     }
-    manifold.setNumContacts(count);
-    for (int i = 0; i < count; ++i) {
-        WritePoint(manifold.getContactPoint(i), object0, object1, fresh[i], carried[i], combined);
-    }
+    writeFresh();
     for (int k = 0; k < leftCount && manifold.getNumContacts() < MANIFOLD_CACHE_SIZE; ++k) {
         manifold.addManifoldPoint(left[k]);
     }
