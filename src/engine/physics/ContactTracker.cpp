@@ -103,27 +103,6 @@ void ContactTracker::AddPointPairs(std::vector<Pair>& into, const btPersistentMa
     }
 }
 
-bool ContactTracker::Pair::Same(const Pair& o) const {
-    return serialA == o.serialA && serialB == o.serialB && a == o.a && b == o.b && objectA == o.objectA &&
-           objectB == o.objectB && trigger == o.trigger;
-}
-
-// This step's pairs, sorted, into _lastSorted. The manifolds keep their order from step to step, so an
-// awake pile that keeps its contacts scans the same pairs in the same order as the step before, and their
-// sorted list is the one made then.
-void ContactTracker::ScanSorted(btDispatcher& dispatcher, int step) {
-    Scan(dispatcher, step, _found);
-    const bool unchanged = _found.size() == _lastScan.size() &&
-                           std::equal(_found.begin(), _found.end(), _lastScan.begin(),
-                                      [](const Pair& p, const Pair& q) { return p.Same(q); });
-    if (unchanged) {
-        return;
-    }
-    _lastScan = _found;
-    std::sort(_found.begin(), _found.end());
-    _lastSorted.swap(_found);
-}
-
 // Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
 // picture rebuilt lists thousands among a handful of pairs; those the pairs do not name are dropped first
 // (a lookup in the pairs' few serials each), which spares sorting them all.
@@ -165,9 +144,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
     }
     _rebound.clear();
 
-    ScanSorted(dispatcher, step);
+    Scan(dispatcher, step, _found);
+    std::sort(_found.begin(), _found.end());
     const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
-    _current.insert(_current.end(), _lastSorted.begin(), _lastSorted.end());
+    _current.insert(_current.end(), _found.begin(), _found.end());
     std::inplace_merge(_current.begin(), _current.begin() + sorted, _current.end());
     _current.erase(std::unique(_current.begin(), _current.end()), _current.end());
 }

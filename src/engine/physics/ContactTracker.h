@@ -48,8 +48,6 @@ private:
             return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
         }
         bool operator==(const Pair& o) const { return serialA == o.serialA && serialB == o.serialB; }
-        // The same colliders through the same Bullet objects.
-        bool Same(const Pair& o) const;
     };
     struct Event {
         Pair pair;
@@ -62,7 +60,6 @@ private:
                     const btCollisionObject* objectB, bool trigger);
     static void Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into);
     static void AddPointPairs(std::vector<Pair>& into, const btPersistentManifold& m, bool trigger);
-    void ScanSorted(btDispatcher& dispatcher, int step);
     void SortNamed(std::vector<uint64_t>& serials);
     bool Live(const Pair& pair) const;
     void Deliver(const Event& event);
@@ -71,10 +68,8 @@ private:
 
     std::vector<Pair> _previous;
     std::vector<Pair> _current;
-    // A scan's buffer, and the last scan as found and sorted.
+    // The pairs this step's manifolds touch.
     std::vector<Pair> _found;
-    std::vector<Pair> _lastScan;
-    std::vector<Pair> _lastSorted;
     // Serials that left physics or changed objects since the last Collect.
     std::vector<uint64_t> _left;
     std::vector<uint64_t> _rebound;
