@@ -137,6 +137,13 @@ void Transform::SetLocalPose(Vec3 position, Quat rotation, Vec3 scale) {
     MarkChanged();
 }
 
+void Transform::SetLocalPoseUnheard(Vec3 position, Quat rotation, Vec3 scale) {
+    _localPosition = position;
+    _localRotation = rotation;
+    _localScale = scale;
+    MarkStale();
+}
+
 Vec3 Transform::Position() const {
     return LocalToWorld().Translation();
 }
@@ -183,6 +190,13 @@ void Transform::MarkChanged() {
     GetGameObject().NotifyTransformChanged();
     for (Transform* c = _firstChild; c; c = c->_next) {
         c->MarkChanged();
+    }
+}
+
+void Transform::MarkStale() {
+    _worldDirty = true;
+    for (Transform* c = _firstChild; c; c = c->_next) {
+        c->MarkStale();
     }
 }
 

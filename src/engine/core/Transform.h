@@ -34,6 +34,9 @@ public:
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vec3 s);
     void SetLocalPose(Vec3 position, Quat rotation, Vec3 scale);
+    // The same, but no listener on this object or below it hears of the move: for the physics, which
+    // hands back the poses it computed itself, so telling its own components of them would be wasted.
+    void SetLocalPoseUnheard(Vec3 position, Quat rotation, Vec3 scale);
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -49,6 +52,7 @@ protected:
     void Detach();
     void AttachLast(Transform* parent);
     void MarkChanged();
+    void MarkStale();
 
 private:
     Transform* _parent = nullptr;

@@ -83,7 +83,7 @@ void Collider::OnHierarchyActiveChanged(bool active) {
 }
 
 void Collider::OnTransformChanged() {
-    if (_serial && !_physics->WritingBack()) {
+    if (_serial) {
         _poseDirty = true;
         MarkDirty();
     }

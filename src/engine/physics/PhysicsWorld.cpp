@@ -148,13 +148,13 @@ void PhysicsWorld::FollowTriggers() {
     }
 }
 
+// The poses go back without a word to the transforms' listeners: they are the physics' own components,
+// and a move that the physics made itself is no teleport.
 void PhysicsWorld::ReadBack() {
-    _writingBack = true;
     Rigidbody::ParentCache cache;
     for (Rigidbody* body : _bodies) {
         body->ReadBack(cache);
     }
-    _writingBack = false;
 }
 
 void PhysicsWorld::FixedStep(float dt) {

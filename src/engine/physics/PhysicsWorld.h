@@ -77,9 +77,6 @@ private:
     void SetConstantForceListed(ConstantForce& force, bool listed);
     BulletScene& Scene() { return *_scene; }
     ShapeCache& Shapes() { return *_shapes; }
-    // True while dynamic poses are being written to their transforms, so the move is not taken for a
-    // teleport.
-    bool WritingBack() const { return _writingBack; }
     float StepLength() const { return _dt; }
     void ApplyConstantForces();
     void FollowTriggers();
@@ -87,7 +84,6 @@ private:
 
     Vec3 _gravity{0, -9.81f, 0};
     float _dt;
-    bool _writingBack = false;
     int _staticColliders = 0;
     uint64_t _nextSerial = 1;
     int _stepCount = 0;

@@ -260,7 +260,7 @@ void Rigidbody::OnHierarchyActiveChanged(bool active) {
 }
 
 void Rigidbody::OnTransformChanged() {
-    if (_body && !_physics->WritingBack()) {
+    if (_body) {
         _teleported = true;
         MarkDirty();
     }
@@ -515,15 +515,15 @@ void Rigidbody::ReadBack(ParentCache& cache) {
         Transform& t = GetTransform();
         const Transform* parent = t.Parent();
         if (parent == &GetGameObject().GetWorld().Root()) {
-            t.SetLocalPose(position, rotation, t.LocalScale());
+            t.SetLocalPoseUnheard(position, rotation, t.LocalScale());
         } else {
             if (cache.parent != parent) {
                 cache.parent = parent;
                 cache.toLocal = parent->WorldToLocal();
                 cache.toLocalRotation = parent->Rotation().Inverse();
             }
-            t.SetLocalPose(cache.toLocal.MultiplyPoint(position),
-                           (cache.toLocalRotation * rotation).Normalized(), t.LocalScale());
+            t.SetLocalPoseUnheard(cache.toLocal.MultiplyPoint(position),
+                                  (cache.toLocalRotation * rotation).Normalized(), t.LocalScale());
         }
         if (t.ChildCount() > 0) {
             // Its children just moved, and one of them may be the next body's parent.
