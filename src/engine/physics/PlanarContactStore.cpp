@@ -35,9 +35,9 @@ void PlanarContactStore::Lend(int slot, btPersistentManifold& manifold) const {
     for (int i = 0; i < pair.count; ++i) {
         const StoredPoint& p = points[i];
         btManifoldPoint& point = manifold.getContactPoint(i);
-        point = btManifoldPoint(p.PositionA(), p.PositionB(), p.Normal(), p.depth);
-        point.m_localPointA = p.LocalA();
-        point.m_localPointB = p.LocalB();
+        point = btManifoldPoint(p.LocalA(), p.LocalB(), p.Normal(), p.depth);
+        point.m_positionWorldOnA = p.PositionA();
+        point.m_positionWorldOnB = p.PositionB();
         point.m_combinedFriction = pair.friction;
         point.m_combinedRestitution = pair.restitution;
         point.m_combinedRollingFriction = pair.rollingFriction;
