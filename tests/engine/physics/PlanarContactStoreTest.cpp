@@ -65,7 +65,7 @@ public:
 
     const std::vector<std::unique_ptr<btRigidBody>>& Bodies() const { return _bodies; }
     const engine::PlanarContactSolver& Solver() const { return _solver; }
-    const btCollisionDispatcher& Dispatcher() const { return _dispatcher; }
+    const engine::PlanarContactStore& Store() const { return _store; }
     // Points the store holds now, over all pairs.
     int StoredPoints() const {
         int points = 0;
@@ -102,6 +102,10 @@ struct StoreCase {
     bool fallsBack;
 };
 
+void PrintTo(const StoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Cubes dropped in a loose heap, turned a little, that settle and fall asleep.
 void Heap(PlanarWorld& world) {
     world.Floor();
@@ -109,6 +113,17 @@ void Heap(PlanarWorld& world) {
         const float x = static_cast<float>(i % 4) * 1.05f - 1.5f + 0.2f * static_cast<float>(i / 4);
         const float y = 0.55f + static_cast<float>(i / 4) * 1.1f;
         world.Cube({x, y, 0}, 0.1f * static_cast<float>(i % 3));
+    }
+}
+
+// Bouncy cubes dropped from a little above the floor: as each one lifts off again, its points outlive the
+// breaking distance along the normal before the boxes' bounds part.
+void BouncingCubes(PlanarWorld& world) {
+    world.Floor()->setRestitution(0.7f);
+    for (int i = 0; i < 6; ++i) {
+        const float x = 2.0f * static_cast<float>(i) - 5;
+        world.Cube({x, 0.52f + 0.03f * static_cast<float>(i), 0}, 0.02f * static_cast<float>(i))
+            ->setRestitution(0.7f);
     }
 }
 
@@ -172,6 +187,7 @@ TEST_P(PlanarContactStoreTest, TheStoreMovesEveryBodyExactlyAsTheManifoldsDo) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PlanarContactStoreTest,
                          ::testing::Values(StoreCase{"Heap", Heap, Nothing, false},
+                                           StoreCase{"BouncingCubes", BouncingCubes, Nothing, false},
                                            StoreCase{"ColumnBesideAFreeCube", ColumnBesideAFreeCube, Nothing,
                                                      true},
                                            StoreCase{"CubeTippedAndSetUpright",
@@ -191,6 +207,40 @@ TEST(PlanarContactStoreWorldTest, AHeapOfCutCubesLeavesEveryManifoldEmpty) {
         ASSERT_EQ(world.ManifoldPoints(), 0) << step;
     }
     EXPECT_GE(world.StoredPoints(), 2 * 12);
+}
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A column of two cubes at rest: each pair holds two points continued since the first steps, whose impulses
+// together carry the weight above them over one step.
+TEST(PlanarContactStoreWorldTest, AColumnAtRestKeepsTwoStoredPointsAPairThatCarryTheirImpulseAndAge) {
+    PlanarWorld world(true);
+    const btRigidBody* floor = world.Floor();
+    world.Cube({0, 0.5f, 0.1f})->setActivationState(DISABLE_DEACTIVATION);
+    world.Cube({0.1f, 1.5f, 0.1f})->setActivationState(DISABLE_DEACTIVATION);
+    for (int step = 0; step < 100; ++step) {
+        world.StepOnce();
+    }
+    int pairs = 0;
+    world.Store().ForEachTouching([&](const engine::StoredPair& pair, int slot) {
+        ++pairs;
+        ASSERT_EQ(pair.count, 2);
+        const engine::StoredPoint* points = world.Store().Points(slot);
+        float impulse = 0;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GT(points[i].lifeTime, 90) << i;
+            EXPECT_NEAR(points[i].depth, 0, 0.01f) << i;
+            impulse += points[i].applied;
+        }
+        const bool onFloor = pair.a == floor || pair.b == floor;
+        const float weight = (onFloor ? 2 : 1) * 0.05f * 10 * Step;
+        EXPECT_NEAR(impulse, weight, 0.1f * weight) << (onFloor ? "floor" : "cubes");
+    });
+    EXPECT_EQ(pairs, 2);
 }
 
 } // namespace
