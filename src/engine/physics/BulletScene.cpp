@@ -83,10 +83,12 @@ BulletScene::BulletScene() {
     info.m_customCollisionAlgorithmMaxElementSize = sizeof(PlanarBoxAlgorithm);
     _configuration = std::make_unique<btDefaultCollisionConfiguration>(info);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _planarBoxes.store = &_store;
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_planarBoxes);
     _pairCache = std::make_unique<BatchPairCache>();
     _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
     _solver = std::make_unique<PlanarContactSolver>();
+    _solver->SetStore(&_store);
     _dynamics = std::make_unique<LeanDynamicsWorld>(_dispatcher.get(), _broadphase.get(), *_solver,
                                                     _configuration.get());
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).

@@ -8,6 +8,7 @@
 // object that leaves, which adds up when a crusher cuts dozens of cubes in a frame.
 
 #include "engine/physics/PlanarBoxAlgorithm.h"
+#include "engine/physics/PlanarContactStore.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -27,6 +28,8 @@ public:
 
     btDiscreteDynamicsWorld& Dynamics() { return *_dynamics; }
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
+    // The contact points of planar box pairs, which their manifolds do not hold.
+    const PlanarContactStore& Store() const { return _store; }
 
     // Puts the object into the world at the next Flush, or changes its group and mask if it is in already.
     void QueueAdd(btCollisionObject& object, int group, int mask);
@@ -64,6 +67,8 @@ private:
     void MoveStill(btCollisionObject& object);
 
     class BatchPairCache;
+    // Made first and gone last: the pairs' algorithms hold slots in it until the world is emptied.
+    PlanarContactStore _store;
     PlanarBoxAlgorithm::CreateFunc _planarBoxes;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;

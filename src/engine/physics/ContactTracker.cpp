@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PlanarContactStore.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/UserTags.h"
 
@@ -86,6 +87,21 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
     }
 }
 
+// The same for the planar pairs kept in the store, none of which is part of a body built of several.
+void ContactTracker::ScanStored(const PlanarContactStore& store, int step, std::vector<Pair>& into) {
+    store.ForEachTouching([&](const StoredPair& pair, int slot) {
+        const btCollisionObject* o0 = pair.a;
+        const btCollisionObject* o1 = pair.b;
+        if (!MovedIn(o0, step) && !MovedIn(o1, step)) {
+            return;
+        }
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        if (!trigger || store.Overlaps(slot)) {
+            Add(into, PartOf(o0, 0), PartOf(o1, 0), o0, o1, trigger);
+        }
+    });
+}
+
 // The pairs a manifold of a trigger or of a body built of several colliders names, point by point.
 void ContactTracker::AddPointPairs(std::vector<Pair>& into, const btPersistentManifold& m, bool trigger) {
     const btCollisionObject* o0 = m.getBody0();
@@ -119,7 +135,7 @@ void ContactTracker::SortNamed(std::vector<uint64_t>& serials) {
     std::sort(serials.begin(), serials.end());
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
+void ContactTracker::Collect(btDispatcher& dispatcher, const PlanarContactStore* store, int step) {
     if (_current.empty()) {
         // No pairs to end: who left or changed does not matter (a picture rebuilt in the menu).
         _left.clear();
@@ -145,6 +161,9 @@ void ContactTracker::Collect(btDispatcher& dispatcher, int step) {
     _rebound.clear();
 
     Scan(dispatcher, step, _found);
+    if (store) {
+        ScanStored(*store, step, _found);
+    }
     std::sort(_found.begin(), _found.end());
     const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
     _current.insert(_current.end(), _found.begin(), _found.end());

@@ -18,6 +18,7 @@ class btPersistentManifold;
 namespace engine {
 
 class Collider;
+class PlanarContactStore;
 
 class ContactTracker {
 public:
@@ -27,8 +28,9 @@ public:
     void Rebind(uint64_t serial);
     // Marks an object as moving in the coming step, whose number is `step`; unmarked objects were still.
     static void MarkMoving(btCollisionObject& object, int step);
-    // Reads the touching pairs right after step number `step`.
-    void Collect(btDispatcher& dispatcher, int step);
+    // Reads the touching pairs right after step number `step`, from the manifolds and the planar pairs'
+    // store (which may be null).
+    void Collect(btDispatcher& dispatcher, const PlanarContactStore* store, int step);
     // Exit events for pairs that ended, then Enter events for pairs that began, to both objects.
     void Dispatch();
     int TouchingPairs() const { return static_cast<int>(_current.size()); }
@@ -59,6 +61,7 @@ private:
     static void Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                     const btCollisionObject* objectB, bool trigger);
     static void Scan(btDispatcher& dispatcher, int step, std::vector<Pair>& into);
+    static void ScanStored(const PlanarContactStore& store, int step, std::vector<Pair>& into);
     static void AddPointPairs(std::vector<Pair>& into, const btPersistentManifold& m, bool trigger);
     void SortNamed(std::vector<uint64_t>& serials);
     bool Live(const Pair& pair) const;

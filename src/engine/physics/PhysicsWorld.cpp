@@ -183,7 +183,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     _scene->Step(dt);
     ReadBack();
-    _contacts->Collect(_scene->Dispatcher(), _stepCount);
+    _contacts->Collect(_scene->Dispatcher(), &_scene->Store(), _stepCount);
     // The contact events are the game's time, not the physics'.
     _frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     _contacts->Dispatch();

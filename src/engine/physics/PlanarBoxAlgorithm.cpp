@@ -1,7 +1,10 @@
 #include "engine/physics/PlanarBoxAlgorithm.h"
 
+#include "engine/physics/PlanarContactStore.h"
+
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -179,32 +182,45 @@ int CollideFlat(const Rect& a, const Rect& b, btScalar threshold, FlatContact ou
     return count;
 }
 
-// Whether this pair's points may go straight into its manifold: the manifold is this algorithm's own and
-// faces the same way, neither box is part of a compound (whose points carry part numbers), and nothing
-// listens to Bullet's contact callbacks or asks for per-contact materials.
-bool WritesDirectly(const btPersistentManifold& manifold, const btCollisionObjectWrapper& body0,
-                    const btCollisionObjectWrapper& body1) {
+// Whether the planar test's points may be written straight in, without Bullet's add-and-refresh: neither box
+// is part of a compound (whose points carry part numbers), and nothing listens to Bullet's contact callbacks
+// or asks for per-contact materials.
+bool PlainPair(const btCollisionObjectWrapper& body0, const btCollisionObjectWrapper& body1) {
     constexpr int SpecialFlags = btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
                                  btCollisionObject::CF_HAS_FRICTION_ANCHOR |
                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     const btCollisionObject& object0 = *body0.getCollisionObject();
     const btCollisionObject& object1 = *body1.getCollisionObject();
-    return manifold.getBody0() == &object0 && body0.getCollisionShape() == object0.getCollisionShape() &&
+    return body0.getCollisionShape() == object0.getCollisionShape() &&
            body1.getCollisionShape() == object1.getCollisionShape() &&
            !((object0.getCollisionFlags() | object1.getCollisionFlags()) & SpecialFlags) &&
            !gContactAddedCallback && !gContactDestroyedCallback && !gContactProcessedCallback &&
            !gContactStartedCallback && !gContactEndedCallback;
 }
 
+// The same for the pair's manifold, which must also face the same way.
+bool WritesDirectly(const btPersistentManifold& manifold, const btCollisionObjectWrapper& body0,
+                    const btCollisionObjectWrapper& body1) {
+    return manifold.getBody0() == body0.getCollisionObject() && PlainPair(body0, body1);
+}
+
+btVector3 LocalA(const btManifoldPoint& point) {
+    return point.m_localPointA;
+}
+btVector3 LocalA(const StoredPoint& point) {
+    return point.LocalA();
+}
+
 // The old point that a new one continues: the nearest on A within the breaking distance not yet taken
 // (and now taken), or -1.
-int NearestKept(const btManifoldPoint* kept, int keptCount, const FlatContact& c,
-                const btCollisionObject& object0, btScalar reach, unsigned& taken) {
+template <class Point>
+int NearestKept(const Point* kept, int keptCount, const FlatContact& c, const btCollisionObject& object0,
+                btScalar reach, unsigned& taken) {
     const btVector3 localA = object0.getWorldTransform().invXform(c.pointOnB + c.normalOnB * c.depth);
     int nearest = -1;
     btScalar nearestSquared = reach * reach;
     for (int k = 0; k < keptCount; ++k) {
-        const btScalar squared = (kept[k].m_localPointA - localA).length2();
+        const btScalar squared = (LocalA(kept[k]) - localA).length2();
         if (!(taken & (1u << k)) && squared < nearestSquared) {
             nearest = k;
             nearestSquared = squared;
@@ -225,6 +241,10 @@ struct Carried {
 Carried CarriedFrom(const btManifoldPoint& old) {
     return {old.m_appliedImpulse, old.m_prevRHS, old.m_appliedImpulseLateral1, old.m_appliedImpulseLateral2,
             old.m_lifeTime};
+}
+
+Carried CarriedFrom(const StoredPoint& old) {
+    return {old.applied, old.prevRHS, old.lateral1, old.lateral2, old.lifeTime};
 }
 
 // Writes a fresh point over `point`, field by field: a point is 200 bytes, and building one aside to copy
@@ -308,14 +328,144 @@ void WriteContacts(btPersistentManifold& manifold, const btCollisionObject& obje
     manifold.refreshContactPoints(object0.getWorldTransform(), object1.getWorldTransform());
 }
 
+void Store(btVector3 v, btScalar out[3]) {
+    out[0] = v.x();
+    out[1] = v.y();
+    out[2] = v.z();
+}
+
+void WriteStored(StoredPoint& point, const btCollisionObject& object0, const btCollisionObject& object1,
+                 const FlatContact& c, const Carried& carried) {
+    const btVector3 pointA = c.pointOnB + c.normalOnB * c.depth;
+    Store(object0.getWorldTransform().invXform(pointA), point.localA);
+    Store(object1.getWorldTransform().invXform(c.pointOnB), point.localB);
+    Store(c.pointOnB, point.positionB);
+    Store(pointA, point.positionA);
+    point.normalX = c.normalOnB.x();
+    point.normalY = c.normalOnB.y();
+    point.depth = c.depth;
+    point.applied = carried.applied;
+    point.prevRHS = carried.prevRHS;
+    point.lateral1 = carried.lateral1;
+    point.lateral2 = carried.lateral2;
+    point.lifeTime = carried.lifeTime;
+}
+
+// Bullet's refresh of a manifold, on stored points: positions from the local points, the depth along the
+// normal, one more step of age; then, from the last point down, a point that went past the breaking distance
+// along the normal or sideways is replaced by the last one.
+int RefreshStored(StoredPoint* points, int count, const btTransform& poseA, const btTransform& poseB,
+                  btScalar breaking) {
+    for (int i = count - 1; i >= 0; --i) {
+        StoredPoint& p = points[i];
+        const btVector3 a = poseA(p.LocalA());
+        const btVector3 b = poseB(p.LocalB());
+        Store(a, p.positionA);
+        Store(b, p.positionB);
+        p.depth = (a - b).dot(p.Normal());
+        ++p.lifeTime;
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const StoredPoint& p = points[i];
+        bool gone = p.depth > breaking;
+        if (!gone) {
+            const btVector3 projected = p.PositionA() - p.Normal() * p.depth;
+            gone = (p.PositionB() - projected).length2() > breaking * breaking;
+        }
+        if (gone) {
+            points[i] = points[--count];
+        }
+    }
+    return count;
+}
+
+// WriteContacts for a pair kept in the store: the same points in the same places, with the same ages.
+// `keptCount` is the number of points the pair held, and `combined` the materials last written to its
+// head; the head is written only when they change, as the walk over every pair reads it. Returns the
+// number of points the pair holds now.
+int StoreContacts(PlanarContactStore& store, int slot, int keptCount, btScalar combined[4],
+                  const btCollisionObject& object0, const btCollisionObject& object1,
+                  const FlatContact* fresh, int count, btScalar breaking) {
+    StoredPoint* points = store.Points(slot);
+    const btScalar now[4] = {gCalculateCombinedFrictionCallback(&object0, &object1),
+                             gCalculateCombinedRestitutionCallback(&object0, &object1),
+                             gCalculateCombinedRollingFrictionCallback(&object0, &object1),
+                             gCalculateCombinedSpinningFrictionCallback(&object0, &object1)};
+    if (!std::equal(now, now + 4, combined)) {
+        std::copy(now, now + 4, combined);
+        StoredPair& pair = store.Pair(slot);
+        pair.friction = now[0];
+        pair.restitution = now[1];
+        pair.rollingFriction = now[2];
+        pair.spinningFriction = now[3];
+    }
+    unsigned taken = 0;
+    Carried carried[2];
+    for (int i = 0; i < count; ++i) {
+        const int nearest = NearestKept(points, keptCount, fresh[i], object0, breaking, taken);
+        if (nearest >= 0) {
+            carried[i] = CarriedFrom(points[nearest]);
+        }
+    }
+    const bool anyLeft = std::popcount(taken) < keptCount;
+    if (!anyLeft) {
+        for (int i = 0; i < count; ++i) {
+            carried[i].lifeTime += 1;
+            WriteStored(points[i], object0, object1, fresh[i], carried[i]);
+        }
+        return count;
+    }
+    StoredPoint left[PlanarContactStore::MaxPoints];
+    int leftCount = 0;
+    for (int k = 0; k < keptCount; ++k) {
+        if (!(taken & (1u << k))) {
+            left[leftCount++] = points[k];
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        WriteStored(points[i], object0, object1, fresh[i], carried[i]);
+    }
+    int total = count;
+    for (int k = 0; k < leftCount && total < PlanarContactStore::MaxPoints; ++k) {
+        points[total++] = left[k];
+    }
+    return RefreshStored(points, total, object0.getWorldTransform(), object1.getWorldTransform(), breaking);
+}
+
+// The breaking distance Bullet's dispatcher gives a new manifold of the two objects.
+btScalar BreakingThreshold(const btDispatcher& dispatcher, const btCollisionObject& a,
+                           const btCollisionObject& b) {
+    const auto& collision = static_cast<const btCollisionDispatcher&>(dispatcher);
+    if (!(collision.getDispatcherFlags() &
+          btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)) {
+        return gContactBreakingThreshold;
+    }
+    return std::min(a.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                    b.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+}
+
 } // namespace
 
 PlanarBoxAlgorithm::PlanarBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                                        const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1) {
-    if (m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
-        _manifold = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+    : PlanarBoxAlgorithm(info, body0, body1, nullptr) {}
+
+PlanarBoxAlgorithm::PlanarBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                                       const btCollisionObjectWrapper* body0,
+                                       const btCollisionObjectWrapper* body1, PlanarContactStore* store)
+    : btActivatingCollisionAlgorithm(info, body0, body1), _store(store) {
+    const btCollisionObject& object0 = *body0->getCollisionObject();
+    const btCollisionObject& object1 = *body1->getCollisionObject();
+    if (!m_dispatcher->needsCollision(&object0, &object1)) {
+        return;
+    }
+    if (_store) {
+        _slot = _store->Open(object0, object1);
+        _first = &object0;
+        _breaking = BreakingThreshold(*m_dispatcher, object0, object1);
+    } else {
+        _manifold = m_dispatcher->getNewManifold(&object0, &object1);
         _breaking = _manifold->getContactBreakingThreshold();
     }
 }
@@ -324,12 +474,33 @@ PlanarBoxAlgorithm::~PlanarBoxAlgorithm() {
     if (_manifold) {
         m_dispatcher->releaseManifold(_manifold);
     }
+    if (_slot >= 0) {
+        _store->Close(_slot);
+    }
+}
+
+bool PlanarBoxAlgorithm::StoresDirectly(const btCollisionObjectWrapper& body0,
+                                        const btCollisionObjectWrapper& body1) const {
+    return _slot >= 0 && (!_manifold || _manifold->getNumContacts() == 0) &&
+           _first == body0.getCollisionObject() && PlainPair(body0, body1);
+}
+
+btPersistentManifold& PlanarBoxAlgorithm::Manifold() {
+    if (!_manifold) {
+        const StoredPair& pair = _store->Pair(_slot);
+        _manifold = m_dispatcher->getNewManifold(pair.a, pair.b);
+    }
+    if (_stored > 0) {
+        _store->Lend(_slot, *_manifold);
+        _store->Pair(_slot).count = _stored = 0;
+    }
+    return *_manifold;
 }
 
 void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                           const btCollisionObjectWrapper* body1,
                                           const btDispatcherInfo& dispatchInfo, btManifoldResult* resultOut) {
-    if (!_manifold) {
+    if (!_manifold && _slot < 0) {
         return;
     }
     const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
@@ -351,13 +522,23 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
             }
         }
         if (count == 0 && _empty) {
-            // Apart before and after, as most pairs of a pile's neighbours are: the manifold stays as it
-            // is, unread.
+            // Apart before and after, as most pairs of a pile's neighbours are: the points stay as they
+            // are, unread.
             return;
         }
-        resultOut->setPersistentManifold(_manifold);
-        if (count > 0 && WritesDirectly(*_manifold, *body0, *body1)) {
-            WriteContacts(*_manifold, object0, object1, fresh, count);
+        if (StoresDirectly(*body0, *body1)) {
+            const int stored =
+                StoreContacts(*_store, _slot, _stored, _combined, object0, object1, fresh, count, _breaking);
+            if (stored != _stored) {
+                _store->Pair(_slot).count = _stored = stored;
+            }
+            _empty = stored == 0;
+            return;
+        }
+        btPersistentManifold& manifold = Manifold();
+        resultOut->setPersistentManifold(&manifold);
+        if (count > 0 && WritesDirectly(manifold, *body0, *body1)) {
+            WriteContacts(manifold, object0, object1, fresh, count);
             _empty = false;
             return;
         }
@@ -365,7 +546,7 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
             resultOut->addContactPoint(fresh[i].normalOnB, fresh[i].pointOnB, fresh[i].depth);
         }
     } else {
-        resultOut->setPersistentManifold(_manifold);
+        resultOut->setPersistentManifold(&Manifold());
         btDiscreteCollisionDetectorInterface::ClosestPointInput input;
         input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
         input.m_transformA = body0->getWorldTransform();
@@ -388,7 +569,7 @@ PlanarBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmCon
                                                          const btCollisionObjectWrapper* body0,
                                                          const btCollisionObjectWrapper* body1) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PlanarBoxAlgorithm));
-    return new (memory) PlanarBoxAlgorithm(info, body0, body1);
+    return new (memory) PlanarBoxAlgorithm(info, body0, body1, store);
 }
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/physics/PlanarContactSolver.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/PlanarContactStore.h"
 #include "engine/physics/PlanarRowMath.h"
 #include "engine/physics/PoseIntegration.h"
 
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
@@ -37,6 +39,11 @@ bool FinitePoint(const btManifoldPoint& cp) {
     return std::isfinite(cp.getDistance()) && Finite(cp.m_normalWorldOnB) &&
            Finite(cp.getPositionWorldOnA()) && Finite(cp.getPositionWorldOnB()) &&
            std::isfinite(cp.m_appliedImpulse);
+}
+
+bool FinitePoint(const StoredPoint& p) {
+    return std::isfinite(p.depth) && std::isfinite(p.normalX) && std::isfinite(p.normalY) &&
+           Finite(p.PositionA()) && Finite(p.PositionB()) && std::isfinite(p.applied);
 }
 
 btScalar Restitution(btScalar relativeVelocity, btScalar restitution, btScalar threshold) {
@@ -250,15 +257,85 @@ bool PlanarContactSolver::TakeManifold(btPersistentManifold& manifold, const btC
             return false;
         }
         // A static side's offsets are never used (it has no spin to take), so its origin is left at zero.
-        AddPoint(*a, *b, cp, ToVec(cp.getPositionWorldOnA()) - a->origin,
-                 ToVec(cp.getPositionWorldOnB()) - b->origin, info);
+        Contact c;
+        c.positionA = ToVec(cp.getPositionWorldOnA());
+        c.positionB = ToVec(cp.getPositionWorldOnB());
+        c.normal = ToVec(cp.m_normalWorldOnB);
+        c.depth = cp.getDistance();
+        c.friction = cp.m_combinedFriction;
+        c.restitution = cp.m_combinedRestitution;
+        c.applied = cp.m_appliedImpulse;
+        c.appliedOut = &cp.m_appliedImpulse;
+        c.lateralOut = &cp.m_appliedImpulseLateral1;
+        AddPoint(*a, *b, c, info);
     }
     return true;
 }
 
-void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1,
-                                   const Vec& r2, const btContactSolverInfo& info) {
-    const Vec n = ToVec(cp.m_normalWorldOnB);
+// The stored pairs that Bullet's islands would hand over with the group, as for the manifolds.
+void PlanarContactSolver::GatherStored(btDispatcher& dispatcher) {
+    _storedSlots.clear();
+    if (!_store) {
+        return;
+    }
+    _store->ForEachTouching([&](const StoredPair& pair, int slot) {
+        if ((pair.a->getActivationState() != ISLAND_SLEEPING ||
+             pair.b->getActivationState() != ISLAND_SLEEPING) &&
+            dispatcher.needsResponse(pair.a, pair.b)) {
+            _storedSlots.push_back(slot);
+        }
+    });
+}
+
+bool PlanarContactSolver::TakeStored(const btContactSolverInfo& info) {
+    for (int slot : _storedSlots) {
+        if (!TakeStoredPair(slot, info)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PlanarContactSolver::TakeStoredPair(int slot, const btContactSolverInfo& info) {
+    const StoredPair& pair = _store->Pair(slot);
+    const Side* a = SideOf(*pair.a);
+    const Side* b = SideOf(*pair.b);
+    if (!a || !b || pair.rollingFriction > 0) {
+        return false;
+    }
+    if (a->stuck && b->stuck) {
+        return true;
+    }
+    StoredPoint* points = _store->Points(slot);
+    for (int j = 0; j < pair.count; ++j) {
+        StoredPoint& p = points[j];
+        if (!FinitePoint(p)) {
+            ++_refusedPoints;
+            continue;
+        }
+        if (p.depth > pair.processing) {
+            continue;
+        }
+        Contact c;
+        c.positionA = {p.positionA[0], p.positionA[1], p.positionA[2]};
+        c.positionB = {p.positionB[0], p.positionB[1], p.positionB[2]};
+        c.normal = {p.normalX, p.normalY, 0};
+        c.depth = p.depth;
+        c.friction = pair.friction;
+        c.restitution = pair.restitution;
+        c.applied = p.applied;
+        c.appliedOut = &p.applied;
+        c.lateralOut = &p.lateral1;
+        AddPoint(*a, *b, c, info);
+    }
+    return true;
+}
+
+void PlanarContactSolver::AddPoint(const Side& a, const Side& b, const Contact& c,
+                                   const btContactSolverInfo& info) {
+    const Vec r1 = c.positionA - a.origin;
+    const Vec r2 = c.positionB - b.origin;
+    const Vec& n = c.normal;
     const btScalar invDt = btScalar(1) / info.m_timeStep;
     const btScalar cfm = info.m_globalCfm * invDt;
     // Static sides have zero velocities throughout, so the sums below need no test for them.
@@ -271,19 +348,18 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
     btScalar jacInv = info.m_sor / (ha.denominator + hb.denominator + cfm);
     // Without restitution (the usual case) the velocity of approach does not matter.
     btScalar restitution = 0;
-    if (cp.m_combinedRestitution != 0) {
+    if (c.restitution != 0) {
         Vec pointVelocity = (a.linear + Cross(a.angular, r1)) - (b.linear + Cross(b.angular, r2));
-        restitution =
-            Restitution(Dot(n, pointVelocity), cp.m_combinedRestitution, info.m_restitutionVelocityThreshold);
+        restitution = Restitution(Dot(n, pointVelocity), c.restitution, info.m_restitutionVelocityThreshold);
     }
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
-        contact.applied = static_cast<float>(cp.m_appliedImpulse * info.m_warmstartingFactor);
+        contact.applied = static_cast<float>(c.applied * info.m_warmstartingFactor);
         Apply(contact, contact.applied, _motion[static_cast<size_t>(a.slot)].velocity,
               _motion[static_cast<size_t>(b.slot)].velocity);
     }
     btScalar relative = Dot(n, a.linearWithForce) + Dot(ha.axis, a.angularWithTorque) -
                         Dot(n, b.linearWithForce) + Dot(hb.axis, b.angularWithTorque);
-    btScalar penetration = cp.getDistance() + info.m_linearSlop;
+    btScalar penetration = c.depth + info.m_linearSlop;
     btScalar positionalError = 0;
     btScalar velocityError = restitution - relative;
     if (penetration > 0) {
@@ -309,13 +385,15 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
                    (b.linearWithForce + Cross(b.angularWithTorque, r2));
     Vec sliding = velocity - n * Dot(n, velocity);
     btScalar slidingSquared = Dot(sliding, sliding);
+    Vec dir;
     if (!(info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) &&
         slidingSquared > SIMD_EPSILON) {
-        cp.m_lateralFrictionDir1 = ToBullet(sliding * (btScalar(1) / btSqrt(slidingSquared)));
+        dir = sliding * (btScalar(1) / btSqrt(slidingSquared));
     } else {
-        btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+        btVector3 dir1, dir2;
+        btPlaneSpace1(ToBullet(n), dir1, dir2);
+        dir = ToVec(dir1);
     }
-    const Vec dir = ToVec(cp.m_lateralFrictionDir1);
     Half fa = HalfOf(a, r1, dir);
     Half fb = HalfOf(b, r2, -dir);
     Row& friction = _frictions.emplace_back();
@@ -325,8 +403,8 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, btManifoldPoint
                Dot(fb.axis, b.angular);
     SetEffectiveMass(friction, frictionJacInv);
     friction.rhs = static_cast<float>(-relative * frictionJacInv);
-    _frictionCoefficients.push_back(static_cast<float>(cp.m_combinedFriction));
-    _points.push_back(&cp);
+    _frictionCoefficients.push_back(static_cast<float>(c.friction));
+    _points.push_back({c.appliedOut, c.lateralOut});
 }
 
 // The separate position pass: only deep overlaps take it, a handful at most.
@@ -373,8 +451,8 @@ float PlanarContactSolver::Pass() {
 void PlanarContactSolver::WriteBack(const btContactSolverInfo& info) {
     if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         for (size_t i = 0; i < _points.size(); ++i) {
-            _points[i]->m_appliedImpulse = _contacts[i].applied;
-            _points[i]->m_appliedImpulseLateral1 = _frictions[i].applied;
+            *_points[i].applied = _contacts[i].applied;
+            *_points[i].lateral = _frictions[i].applied;
         }
     }
     for (size_t slot = 1; slot < _bodies.size(); ++slot) {
@@ -411,26 +489,57 @@ void PlanarContactSolver::Clear(btCollisionObject** bodies, int numBodies) {
     _pushes.clear();
 }
 
+btScalar PlanarContactSolver::SolveWithBullet(btCollisionObject** bodies, int numBodies,
+                                              btPersistentManifold** manifolds, int numManifolds,
+                                              btTypedConstraint** constraints, int numConstraints,
+                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                              btDispatcher* dispatcher) {
+    if (_storedSlots.empty()) {
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                               constraints, numConstraints, info, debugDrawer,
+                                                               dispatcher);
+    }
+    _lent.clear();
+    _lent.reserve(_storedSlots.size());
+    _withLent.assign(manifolds, manifolds + numManifolds);
+    for (int slot : _storedSlots) {
+        const StoredPair& pair = _store->Pair(slot);
+        btPersistentManifold& lent =
+            _lent.emplace_back(pair.a, pair.b, 0, gContactBreakingThreshold, pair.processing);
+        _store->Lend(slot, lent);
+        _withLent.push_back(&lent);
+    }
+    const btScalar residual = btSequentialImpulseConstraintSolver::solveGroup(
+        bodies, numBodies, _withLent.data(), static_cast<int>(_withLent.size()), constraints, numConstraints,
+        info, debugDrawer, dispatcher);
+    for (size_t i = 0; i < _storedSlots.size(); ++i) {
+        _store->Absorb(_storedSlots[i], _lent[i]);
+    }
+    _storedSlots.clear();
+    return residual;
+}
+
 btScalar PlanarContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                          btPersistentManifold** manifolds, int numManifolds,
                                          btTypedConstraint** constraints, int numConstraints,
                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                          btDispatcher* dispatcher) {
+    GatherStored(*dispatcher);
     bool covered = Covers(info, numConstraints) && TakeBodies(bodies, numBodies, info);
     if (covered) {
         // A motion for every body, at zero; slot 0 stands for everything the solver does not move.
         _motion.assign(_bodies.size(), Motion{});
-        _kinematic.reserve(2 * static_cast<size_t>(numManifolds));
+        _kinematic.reserve(2 * (static_cast<size_t>(numManifolds) + _storedSlots.size()));
         for (int i = 0; i < numManifolds && covered; ++i) {
             covered = TakeManifold(*manifolds[i], info);
         }
+        covered = covered && TakeStored(info);
     }
     if (!covered) {
         Clear(bodies, numBodies);
         ++_fallbackGroups;
-        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
-                                                               constraints, numConstraints, info, debugDrawer,
-                                                               dispatcher);
+        return SolveWithBullet(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+                               debugDrawer, dispatcher);
     }
     PushApart(info);
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {

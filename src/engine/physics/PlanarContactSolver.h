@@ -13,6 +13,11 @@
 // Bad numbers stop here: a body that comes in with a velocity or force that is not finite is brought to
 // rest, and a contact point with a coordinate that is not finite is left out, so one broken body cannot
 // spread into the pile it touches.
+//
+// Planar box pairs keep their points in a contact store rather than in manifolds (see PlanarContactStore.h):
+// with one set, the solver also takes the stored pairs of the group (those with a body awake on either side
+// and both objects answering contacts, as the group's manifolds are chosen), and lends them to Bullet's
+// solver as manifolds when the group goes there.
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
@@ -23,12 +28,17 @@ class btManifoldPoint;
 
 namespace engine {
 
+class PlanarContactStore;
+
 class PlanarContactSolver : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                         btDispatcher* dispatcher) override;
+
+    // The store whose pairs join every group; null for none.
+    void SetStore(PlanarContactStore* store) { _store = store; }
 
     // Groups solved here and groups handed to Bullet's own solver since the start.
     long PlanarGroups() const { return _planarGroups; }
@@ -91,14 +101,29 @@ public:
         btScalar denominator = 0;
     };
 
+    // One contact point as the row setup reads it, and where its impulses go back to.
+    struct Contact {
+        Vec positionA, positionB, normal;
+        btScalar depth = 0, friction = 0, restitution = 0, applied = 0;
+        btScalar* appliedOut = nullptr;
+        btScalar* lateralOut = nullptr;
+    };
+
 private:
     bool Covers(const btContactSolverInfo& info, int numConstraints) const;
     bool TakeBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info);
     void TakeBody(btRigidBody* rb, const btContactSolverInfo& info);
     const Side* SideOf(const btCollisionObject& object);
     bool TakeManifold(btPersistentManifold& manifold, const btContactSolverInfo& info);
-    void AddPoint(const Side& a, const Side& b, btManifoldPoint& cp, const Vec& r1, const Vec& r2,
-                  const btContactSolverInfo& info);
+    void GatherStored(btDispatcher& dispatcher);
+    bool TakeStored(const btContactSolverInfo& info);
+    bool TakeStoredPair(int slot, const btContactSolverInfo& info);
+    void AddPoint(const Side& a, const Side& b, const Contact& c, const btContactSolverInfo& info);
+    // Bullet's solve of the group, with the store's pairs lent as manifolds.
+    btScalar SolveWithBullet(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                             int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                             btDispatcher* dispatcher);
     void PushApart(const btContactSolverInfo& info);
     float Pass();
     void WriteBack(const btContactSolverInfo& info);
@@ -111,7 +136,16 @@ private:
     std::vector<Row> _contacts;
     std::vector<Row> _frictions;
     std::vector<float> _frictionCoefficients;
-    std::vector<btManifoldPoint*> _points;
+    struct Target {
+        btScalar* applied;
+        btScalar* lateral;
+    };
+    std::vector<Target> _points;
+    PlanarContactStore* _store = nullptr;
+    // The stored pairs of the group being solved.
+    std::vector<int> _storedSlots;
+    std::vector<btPersistentManifold> _lent;
+    std::vector<btPersistentManifold*> _withLent;
     std::vector<Push> _pushes;
     long _planarGroups = 0;
     long _fallbackGroups = 0;

@@ -360,5 +360,64 @@ TEST_F(ContactEventsTest, AStillColliderSwitchedOffAndOnSeveralTimesBetweenSteps
     }
 }
 
+// Cut cubes (in the plane, turning about z) keep their points in the planar pairs' store rather than in
+// manifolds; they must be heard as any body is: a cube landing on a box and lifted off it, and a cube
+// sliding through a trigger box and out of it again.
+void Cut(Rigidbody* rb) {
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                       RigidbodyConstraints::FreezeRotationY);
+}
+
+TEST_F(ContactEventsTest, ACutCubeLandingOnABoxAndLiftedOffIsReportedOnceEachWay) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 2});
+    GameObject* cube = Box("Cube", {0, 2, 0});
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    Cut(rb);
+    Listen(cube);
+    Seconds(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube collision-enter Floor"}));
+    rb->SetVelocity({0, 8, 0});
+    Seconds(0.3f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube collision-enter Floor", "Cube collision-exit Floor"}));
+}
+
+TEST_F(ContactEventsTest, ACutCubeSlidingThroughATriggerBoxEntersAndExitsOnce) {
+    MakeTrigger(Box("Zone", {0, 0, 0}, {2, 2, 2}));
+    GameObject* cube = Box("Cube", {-4, 0, 0});
+    Rigidbody* rb = Floating(cube);
+    Cut(rb);
+    rb->SetVelocity({5, 0, 0});
+    Listen(cube);
+    // The cube's front reaches the zone at x = -1.5, after 0.5 s, and its back leaves at x = 1.5, after 1.1
+    // s.
+    Seconds(0.45f);
+    EXPECT_TRUE(lines.empty());
+    Seconds(0.1f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube enter Zone"}));
+    Seconds(0.5f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube enter Zone"}));
+    Seconds(0.15f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube enter Zone", "Cube exit Zone"}));
+}
+
+// A cube just out of a trigger, nearer than the distance at which contact points are dropped, keeps a point
+// that no longer overlaps; a trigger counts only a real overlap, so the cube has left.
+TEST_F(ContactEventsTest, ACutCubeStoppedJustOutsideATriggerHasLeftIt) {
+    MakeTrigger(Box("Zone", {0, 0, 0}, {2, 2, 2}));
+    GameObject* cube = Box("Cube", {1.45f, 0, 0});
+    Rigidbody* rb = Floating(cube);
+    Cut(rb);
+    Listen(cube);
+    Steps(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube enter Zone"}));
+    // Six steps at half a metre a second: a gap of a centimetre.
+    rb->SetVelocity({0.5f, 0, 0});
+    Steps(6);
+    rb->SetVelocity({0, 0, 0});
+    Steps(10);
+    EXPECT_NEAR(cube->GetTransform().Position().x, 1.51f, 0.004f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Cube enter Zone", "Cube exit Zone"}));
+}
+
 } // namespace
 } // namespace physics_test
