@@ -32,8 +32,8 @@ GameObject* ObjectPool::Take(const std::string& key) {
         Member* member = pool.idle.back();
         pool.idle.pop_back();
         GameObject* go = member->object.Get();
+        ClearKeptActive(*member);
         if (go && !go->IsDestroying()) {
-            member->keptActive = false;
             HandOut(*member);
             go->SetActive(true);
             return go;
@@ -121,16 +121,31 @@ void ObjectPool::RecycleAll() {
     }
 }
 
+std::vector<ObjectPool::Member*> ObjectPool::HandedOutMembers() const {
+    std::vector<Member*> members;
+    members.reserve(_activeCount);
+    for (auto it = _active.rbegin(); it != _active.rend(); ++it) {
+        if (*it) {
+            members.push_back(*it);
+        }
+    }
+    return members;
+}
+
 void ObjectPool::RecycleAllAround(const std::function<void()>& retake) {
-    const std::vector<uint64_t> recycled = HandedOutIds();
-    for (uint64_t id : recycled) {
-        Member& member = _members.at(id);
-        Deactivate(member);
-        if (member.object.Get()) {
-            member.keptActive = true;
-            member.pool->idle.push_back(&member);
+    // Nothing runs between here and `retake`, so the members are walked directly; the retake itself may
+    // drop members, and the leftovers are found again by id afterwards.
+    std::vector<uint64_t> recycled;
+    recycled.reserve(_activeCount);
+    for (Member* member : HandedOutMembers()) {
+        Deactivate(*member);
+        if (member->object.Get()) {
+            member->keptActive = true;
+            ++_keptActiveCount;
+            member->pool->idle.push_back(member);
+            recycled.push_back(member->id);
         } else {
-            _members.erase(id);
+            _members.erase(member->id);
         }
     }
     // The leftovers go inactive even when `retake` throws.
@@ -142,13 +157,21 @@ void ObjectPool::RecycleAllAround(const std::function<void()>& retake) {
     retake();
 }
 
+void ObjectPool::ClearKeptActive(Member& member) {
+    if (member.keptActive) {
+        member.keptActive = false;
+        --_keptActiveCount;
+    }
+}
+
 void ObjectPool::DeactivateKeptActive(const std::vector<uint64_t>& ids) {
-    for (uint64_t id : ids) {
-        auto it = _members.find(id);
+    // A rebuild of the same picture takes every copy back: then there is nothing to look up.
+    for (auto id = ids.begin(); id != ids.end() && _keptActiveCount > 0; ++id) {
+        auto it = _members.find(*id);
         if (it == _members.end() || !it->second.keptActive) {
             continue;
         }
-        it->second.keptActive = false;
+        ClearKeptActive(it->second);
         if (GameObject* go = it->second.object.Get()) {
             go->SetActive(false);
         }

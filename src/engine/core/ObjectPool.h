@@ -60,6 +60,8 @@ private:
     void Compact();
     // The handed-out copies, the latest taken first.
     std::vector<uint64_t> HandedOutIds() const;
+    std::vector<Member*> HandedOutMembers() const;
+    void ClearKeptActive(Member& member);
     void DeactivateKeptActive(const std::vector<uint64_t>& ids);
 
     std::unordered_map<std::string, Pool> _pools;
@@ -70,6 +72,8 @@ private:
     // Handed-out copies in the order they were taken; returned ones leave a gap until the next compaction.
     std::vector<Member*> _active;
     size_t _activeCount = 0;
+    // Members idle but still active (see RecycleAllAround).
+    size_t _keptActiveCount = 0;
 };
 
 } // namespace engine
