@@ -380,25 +380,15 @@ int RefreshStored(StoredPoint* points, int count, const btTransform& poseA, cons
 }
 
 // WriteContacts for a pair kept in the store: the same points in the same places, with the same ages.
-// `keptCount` is the number of points the pair held, and `combined` the materials last written to its
-// head; the head is written only when they change, as the walk over every pair reads it. Returns the
-// number of points the pair holds now.
-int StoreContacts(PlanarContactStore& store, int slot, int keptCount, btScalar combined[4],
-                  const btCollisionObject& object0, const btCollisionObject& object1,
-                  const FlatContact* fresh, int count, btScalar breaking) {
+void StoreContacts(PlanarContactStore& store, int slot, const btCollisionObject& object0,
+                   const btCollisionObject& object1, const FlatContact* fresh, int count, btScalar breaking) {
+    StoredPair& pair = store.Pair(slot);
     StoredPoint* points = store.Points(slot);
-    const btScalar now[4] = {gCalculateCombinedFrictionCallback(&object0, &object1),
-                             gCalculateCombinedRestitutionCallback(&object0, &object1),
-                             gCalculateCombinedRollingFrictionCallback(&object0, &object1),
-                             gCalculateCombinedSpinningFrictionCallback(&object0, &object1)};
-    if (!std::equal(now, now + 4, combined)) {
-        std::copy(now, now + 4, combined);
-        StoredPair& pair = store.Pair(slot);
-        pair.friction = now[0];
-        pair.restitution = now[1];
-        pair.rollingFriction = now[2];
-        pair.spinningFriction = now[3];
-    }
+    const int keptCount = pair.count;
+    pair.friction = gCalculateCombinedFrictionCallback(&object0, &object1);
+    pair.restitution = gCalculateCombinedRestitutionCallback(&object0, &object1);
+    pair.rollingFriction = gCalculateCombinedRollingFrictionCallback(&object0, &object1);
+    pair.spinningFriction = gCalculateCombinedSpinningFrictionCallback(&object0, &object1);
     unsigned taken = 0;
     Carried carried[2];
     for (int i = 0; i < count; ++i) {
@@ -413,7 +403,8 @@ int StoreContacts(PlanarContactStore& store, int slot, int keptCount, btScalar c
             carried[i].lifeTime += 1;
             WriteStored(points[i], object0, object1, fresh[i], carried[i]);
         }
-        return count;
+        pair.count = count;
+        return;
     }
     StoredPoint left[PlanarContactStore::MaxPoints];
     int leftCount = 0;
@@ -429,7 +420,8 @@ int StoreContacts(PlanarContactStore& store, int slot, int keptCount, btScalar c
     for (int k = 0; k < leftCount && total < PlanarContactStore::MaxPoints; ++k) {
         points[total++] = left[k];
     }
-    return RefreshStored(points, total, object0.getWorldTransform(), object1.getWorldTransform(), breaking);
+    pair.count =
+        RefreshStored(points, total, object0.getWorldTransform(), object1.getWorldTransform(), breaking);
 }
 
 // The breaking distance Bullet's dispatcher gives a new manifold of the two objects.
@@ -462,7 +454,6 @@ PlanarBoxAlgorithm::PlanarBoxAlgorithm(const btCollisionAlgorithmConstructionInf
     }
     if (_store) {
         _slot = _store->Open(object0, object1);
-        _first = &object0;
         _breaking = BreakingThreshold(*m_dispatcher, object0, object1);
     } else {
         _manifold = m_dispatcher->getNewManifold(&object0, &object1);
@@ -482,7 +473,7 @@ PlanarBoxAlgorithm::~PlanarBoxAlgorithm() {
 bool PlanarBoxAlgorithm::StoresDirectly(const btCollisionObjectWrapper& body0,
                                         const btCollisionObjectWrapper& body1) const {
     return _slot >= 0 && (!_manifold || _manifold->getNumContacts() == 0) &&
-           _first == body0.getCollisionObject() && PlainPair(body0, body1);
+           _store->Pair(_slot).a == body0.getCollisionObject() && PlainPair(body0, body1);
 }
 
 btPersistentManifold& PlanarBoxAlgorithm::Manifold() {
@@ -490,9 +481,9 @@ btPersistentManifold& PlanarBoxAlgorithm::Manifold() {
         const StoredPair& pair = _store->Pair(_slot);
         _manifold = m_dispatcher->getNewManifold(pair.a, pair.b);
     }
-    if (_stored > 0) {
+    if (_slot >= 0 && _store->Pair(_slot).count > 0) {
         _store->Lend(_slot, *_manifold);
-        _store->Pair(_slot).count = _stored = 0;
+        _store->Pair(_slot).count = 0;
     }
     return *_manifold;
 }
@@ -527,12 +518,8 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
             return;
         }
         if (StoresDirectly(*body0, *body1)) {
-            const int stored =
-                StoreContacts(*_store, _slot, _stored, _combined, object0, object1, fresh, count, _breaking);
-            if (stored != _stored) {
-                _store->Pair(_slot).count = _stored = stored;
-            }
-            _empty = stored == 0;
+            StoreContacts(*_store, _slot, object0, object1, fresh, count, _breaking);
+            _empty = _store->Pair(_slot).count == 0;
             return;
         }
         btPersistentManifold& manifold = Manifold();

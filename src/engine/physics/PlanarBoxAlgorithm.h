@@ -52,13 +52,8 @@ private:
     btPersistentManifold& Manifold();
 
     PlanarContactStore* _store = nullptr;
-    // The pair's place in the store, or -1; the object it was made for as body0, and what the store's head
-    // for it says (the number of points and the materials), kept here so that a step which changes neither
-    // leaves the head unread.
+    // The pair's place in the store, or -1.
     int _slot = -1;
-    const btCollisionObject* _first = nullptr;
-    int _stored = 0;
-    btScalar _combined[4] = {};
     btPersistentManifold* _manifold = nullptr;
     // The distance within which points are kept, as Bullet set it for the manifold.
     btScalar _breaking = 0;
