@@ -76,6 +76,16 @@ public:
     }
 };
 
+void ConfigureContactSolver(btContactSolverInfo& solver) {
+    solver.m_numIterations = SolverIterations;
+    solver.m_leastSquaresResidualThreshold = SolverResidual;
+    // Shallow overlaps, like those at the bottom of a pile, are pushed apart through the velocities, which
+    // lets a pile come to rest; only deep ones (a box grown or moved into another) take the separate position
+    // pass, so they separate without flying apart.
+    solver.m_splitImpulse = 1;
+    solver.m_splitImpulsePenetrationThreshold = SplitImpulseDepth;
+}
+
 BulletScene::BulletScene() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
@@ -93,14 +103,7 @@ BulletScene::BulletScene() {
                                                     _configuration.get());
     // Still objects keep their bounds until they are moved on purpose (QueueMoved).
     _dynamics->setForceUpdateAllAabbs(false);
-    btContactSolverInfo& solver = _dynamics->getSolverInfo();
-    solver.m_numIterations = SolverIterations;
-    solver.m_leastSquaresResidualThreshold = SolverResidual;
-    // Shallow overlaps, like those at the bottom of a pile, are pushed apart through the velocities, which
-    // lets a pile come to rest; only deep ones (a box grown or moved into another) take the separate position
-    // pass, so they separate without flying apart.
-    solver.m_splitImpulse = 1;
-    solver.m_splitImpulsePenetrationThreshold = SplitImpulseDepth;
+    ConfigureContactSolver(_dynamics->getSolverInfo());
 }
 BulletScene::~BulletScene() {
     Flush();

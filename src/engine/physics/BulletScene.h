@@ -19,6 +19,9 @@ namespace engine {
 
 class PlanarContactSolver;
 
+// The contact solver's settings for this game's light cubes (what the scene's world steps with).
+void ConfigureContactSolver(btContactSolverInfo& solver);
+
 class BulletScene {
 public:
     BulletScene();

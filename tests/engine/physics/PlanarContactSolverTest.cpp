@@ -2,6 +2,8 @@
 // the solver alone must move the same, up to rounding.
 
 #include "engine/physics/PlanarContactSolver.h"
+#include "BareBulletBodies.h"
+#include "engine/physics/BulletScene.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -21,11 +23,7 @@ constexpr float Step = 0.02f;
 class SolverWorld {
 public:
     explicit SolverWorld(std::unique_ptr<btConstraintSolver> solver) : _solver(std::move(solver)) {
-        btContactSolverInfo& info = _world.getSolverInfo();
-        info.m_numIterations = 6;
-        info.m_leastSquaresResidualThreshold = btScalar(1e-6);
-        info.m_splitImpulse = 1;
-        info.m_splitImpulsePenetrationThreshold = btScalar(-0.2);
+        engine::ConfigureContactSolver(_world.getSolverInfo());
     }
     ~SolverWorld() {
         for (auto& body : _bodies) {
@@ -33,22 +31,12 @@ public:
         }
     }
     btRigidBody* Add(btCollisionShape& shape, float mass, const btVector3& at, float turn = 0) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) {
-            shape.calculateLocalInertia(mass, inertia);
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        info.m_startWorldTransform.setRotation(btQuaternion(btVector3(0, 0, 1), turn));
-        _bodies.push_back(std::make_unique<btRigidBody>(info));
-        _world.addRigidBody(_bodies.back().get());
-        return _bodies.back().get();
+        return AddBody(_world, _bodies, shape, mass, at, turn);
     }
     // A cut cube: slides in the x-y plane, turns about z.
     btRigidBody* Planar(btCollisionShape& shape, float mass, const btVector3& at, float turn = 0) {
         btRigidBody* body = Add(shape, mass, at, turn);
-        body->setLinearFactor(btVector3(1, 1, 0));
-        body->setAngularFactor(btVector3(0, 0, 1));
+        LockToPlane(*body);
         body->setActivationState(DISABLE_DEACTIVATION);
         return body;
     }
@@ -267,20 +255,11 @@ TEST_P(PlanarSolverStepByStepTest, EveryStepMovesTheBodiesAsBulletsSolverWould) 
     btBoxShape wall(btVector3(0.5f, 10, 2));
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     auto add = [&](btCollisionShape& shape, float mass, const btVector3& at, float turn) {
-        btVector3 inertia(0, 0, 0);
+        btRigidBody* body = AddBody(world, bodies, shape, mass, at, turn);
         if (mass > 0) {
-            shape.calculateLocalInertia(mass, inertia);
+            LockToPlane(*body);
         }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        info.m_startWorldTransform.setRotation(btQuaternion(btVector3(0, 0, 1), turn));
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        world.addRigidBody(bodies.back().get());
-        if (mass > 0) {
-            bodies.back()->setLinearFactor(btVector3(1, 1, 0));
-            bodies.back()->setAngularFactor(btVector3(0, 0, 1));
-        }
-        return bodies.back().get();
+        return body;
     };
     add(shapes.floor, 0, {0, -0.5f, 0}, 0)->setFriction(0.6f);
     const float half = 0.55f * static_cast<float>(c.columns);

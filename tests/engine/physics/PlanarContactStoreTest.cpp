@@ -4,6 +4,8 @@
 // them to Bullet's solver when a group goes there, and a pair that needs its manifold for a while.
 
 #include "engine/physics/PlanarContactStore.h"
+#include "BareBulletBodies.h"
+#include "engine/physics/BulletScene.h"
 #include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/physics/PlanarBoxAlgorithm.h"
 #include "engine/physics/PlanarContactSolver.h"
@@ -27,11 +29,7 @@ public:
         _boxes.store = withStore ? &_store : nullptr;
         _solver.SetStore(withStore ? &_store : nullptr);
         _dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_boxes);
-        btContactSolverInfo& info = _world.getSolverInfo();
-        info.m_numIterations = 6;
-        info.m_leastSquaresResidualThreshold = btScalar(1e-6);
-        info.m_splitImpulse = 1;
-        info.m_splitImpulsePenetrationThreshold = btScalar(-0.2);
+        engine::ConfigureContactSolver(_world.getSolverInfo());
     }
     ~PlanarWorld() {
         for (auto& body : _bodies) {
@@ -40,24 +38,12 @@ public:
     }
     btRigidBody* Add(float mass, const btVector3& at, float turn, const btVector3& half) {
         _shapes.push_back(std::make_unique<btBoxShape>(half));
-        btCollisionShape& shape = *_shapes.back();
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) {
-            shape.calculateLocalInertia(mass, inertia);
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        info.m_startWorldTransform.setRotation(btQuaternion(btVector3(0, 0, 1), turn));
-        info.m_friction = 0.5f;
-        _bodies.push_back(std::make_unique<btRigidBody>(info));
-        _world.addRigidBody(_bodies.back().get());
-        return _bodies.back().get();
+        return AddBody(_world, _bodies, *_shapes.back(), mass, at, turn);
     }
     // A cut cube: slides in the x-y plane and turns about z.
     btRigidBody* Cube(const btVector3& at, float turn = 0) {
         btRigidBody* body = Add(0.05f, at, turn, btVector3(0.5f, 0.5f, 0.5f));
-        body->setLinearFactor(btVector3(1, 1, 0));
-        body->setAngularFactor(btVector3(0, 0, 1));
+        LockToPlane(*body);
         return body;
     }
     btRigidBody* Floor() { return Add(0, {0, -0.5f, 0}, 0, btVector3(20, 0.5f, 2)); }
