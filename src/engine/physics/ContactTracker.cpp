@@ -187,18 +187,31 @@ void ContactTracker::AddPointPairs(std::vector<Pair>& into, const btPersistentMa
 // Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
 // picture rebuilt lists thousands among a handful of pairs; those the pairs do not name are dropped first
 // (a lookup in the pairs' few serials each), which spares sorting them all.
-void ContactTracker::SortNamed(std::vector<uint64_t>& serials, const PlanarContactStore* store) {
+// The serials of the store's counted pairs, those whose slots closed since the last step among them.
+void ContactTracker::NameStored(PlanarContactStore& store) {
+    auto name = [this](int slot) {
+        _named.push_back(_slotPairs[static_cast<size_t>(slot)].serialA);
+        _named.push_back(_slotPairs[static_cast<size_t>(slot)].serialB);
+    };
+    for (int slot = 0; slot < store.Slots(); ++slot) {
+        if (store.Counted(slot)) {
+            name(slot);
+        }
+    }
+    for (int slot : store.ClosedWhileCounted()) {
+        name(slot);
+    }
+}
+
+void ContactTracker::SortNamed(std::vector<uint64_t>& serials, PlanarContactStore* store) {
     if (serials.size() > 2 * static_cast<size_t>(TouchingPairs())) {
         _named.clear();
         for (const Pair& p : _current) {
             _named.push_back(p.serialA);
             _named.push_back(p.serialB);
         }
-        for (int slot = 0; store && slot < store->Slots(); ++slot) {
-            if (store->Counted(slot)) {
-                _named.push_back(_slotPairs[static_cast<size_t>(slot)].serialA);
-                _named.push_back(_slotPairs[static_cast<size_t>(slot)].serialB);
-            }
+        if (store) {
+            NameStored(*store);
         }
         std::sort(_named.begin(), _named.end());
         std::erase_if(serials, [this](uint64_t serial) { return !Contains(_named, serial); });

@@ -72,7 +72,8 @@ private:
     void DiffStored(PlanarContactStore& store, int step);
     bool Names(const std::vector<uint64_t>& sorted, const Pair& pair) const;
     static void AddPointPairs(std::vector<Pair>& into, const btPersistentManifold& m, bool trigger);
-    void SortNamed(std::vector<uint64_t>& serials, const PlanarContactStore* store);
+    void SortNamed(std::vector<uint64_t>& serials, PlanarContactStore* store);
+    void NameStored(PlanarContactStore& store);
     bool Live(const Pair& pair) const;
     void Deliver(const Event& event);
     void DeliverTo(const Event& event, Collider& self, Collider& other, Vec3 selfVelocity,
