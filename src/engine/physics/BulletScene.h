@@ -33,6 +33,7 @@ public:
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
     // The contact points of planar box pairs, which their manifolds do not hold.
     const PlanarContactStore& Store() const { return _store; }
+    PlanarContactStore& Store() { return _store; }
 
     // Puts the object into the world at the next Flush, or changes its group and mask if it is in already.
     void QueueAdd(btCollisionObject& object, int group, int mask);

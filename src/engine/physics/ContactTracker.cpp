@@ -49,6 +49,23 @@ Collider* ContactTracker::PartOf(const btCollisionObject* object, int childIndex
     return childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size() ? parts[childIndex] : nullptr;
 }
 
+// The pair of two colliders in serial order; false if there is no pair (a collider missing, or one collider
+// against itself).
+bool ContactTracker::MakePair(Pair& pair, const btCollisionObject* objectA, const btCollisionObject* objectB,
+                              bool trigger) {
+    Collider* a = PartOf(objectA, 0);
+    Collider* b = PartOf(objectB, 0);
+    if (!a || !b || a == b) {
+        return false;
+    }
+    if (b->_serial < a->_serial) {
+        std::swap(a, b);
+        std::swap(objectA, objectB);
+    }
+    pair = {a->_serial, b->_serial, a, b, objectA, objectB, trigger};
+    return true;
+}
+
 void ContactTracker::Add(std::vector<Pair>& into, Collider* a, Collider* b, const btCollisionObject* objectA,
                          const btCollisionObject* objectB, bool trigger) {
     if (!a || !b || a == b) {
@@ -87,19 +104,67 @@ void ContactTracker::Scan(btDispatcher& dispatcher, int step, std::vector<Pair>&
     }
 }
 
-// The same for the planar pairs kept in the store, none of which is part of a body built of several.
-void ContactTracker::ScanStored(const PlanarContactStore& store, int step, std::vector<Pair>& into) {
-    store.ForEachTouching([&](const StoredPair& pair, int slot) {
-        const btCollisionObject* o0 = pair.a;
-        const btCollisionObject* o1 = pair.b;
-        if (!MovedIn(o0, step) && !MovedIn(o1, step)) {
-            return;
+bool ContactTracker::Names(const std::vector<uint64_t>& sorted, const Pair& pair) const {
+    return !sorted.empty() && (Contains(sorted, pair.serialA) || Contains(sorted, pair.serialB));
+}
+
+// The store's pairs that were counted and whose slots closed since the last step (their bounds parted, or an
+// object left Bullet's world). They end as a pair in the lists would: silently if a collider left physics,
+// carried over (among the manifolds' pairs) if both objects were still, and otherwise with an Exit.
+void ContactTracker::EndClosed(PlanarContactStore& store, int step) {
+    std::vector<int>& closed = store.ClosedWhileCounted();
+    for (int slot : closed) {
+        const Pair& pair = _slotPairs[static_cast<size_t>(slot)];
+        --_storedTouching;
+        if (Names(_left, pair)) {
+            continue;
         }
-        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-        if (!trigger || store.Overlaps(slot)) {
-            Add(into, PartOf(o0, 0), PartOf(o1, 0), o0, o1, trigger);
+        if (!Names(_rebound, pair) && !MovedIn(pair.objectA, step) && !MovedIn(pair.objectB, step)) {
+            // Carried over among the manifolds' pairs; the beginning there cancels this end.
+            _found.push_back(pair);
         }
-    });
+        _storedEnded.push_back(pair);
+    }
+    closed.clear();
+}
+
+// One walk over the store's slots: a pair whose objects were both still keeps its state, unless a collider's
+// object was replaced (then it is read afresh, and a still pair is not found); the others count if they
+// touch (a trigger only if it overlaps), and those whose state changed begin or end. The walk does not
+// depend on the order of the slots: what began and what ended is sorted before it is heard.
+void ContactTracker::DiffStored(PlanarContactStore& store, int step) {
+    _slotPairs.resize(static_cast<size_t>(store.Slots()));
+    for (int slot = 0; slot < store.Slots(); ++slot) {
+        const StoredPair& stored = store.Pair(slot);
+        const bool was = store.Counted(slot);
+        if (stored.count == 0 && !was) {
+            continue;
+        }
+        Pair& pair = _slotPairs[static_cast<size_t>(slot)];
+        const btCollisionObject* o0 = stored.a;
+        const btCollisionObject* o1 = stored.b;
+        bool now = false;
+        if (MovedIn(o0, step) || MovedIn(o1, step)) {
+            const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+            now = stored.count > 0 && (!trigger || store.Overlaps(slot));
+            if (now && !was) {
+                now = MakePair(pair, o0, o1, trigger);
+            }
+        } else if (!was || !Names(_rebound, pair)) {
+            continue;
+        }
+        if (now == was) {
+            continue;
+        }
+        store.SetCounted(slot, now);
+        if (now) {
+            ++_storedTouching;
+            _storedBegan.push_back(pair);
+        } else {
+            --_storedTouching;
+            _storedEnded.push_back(pair);
+        }
+    }
 }
 
 // The pairs a manifold of a trigger or of a body built of several colliders names, point by point.
@@ -122,12 +187,31 @@ void ContactTracker::AddPointPairs(std::vector<Pair>& into, const btPersistentMa
 // Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
 // picture rebuilt lists thousands among a handful of pairs; those the pairs do not name are dropped first
 // (a lookup in the pairs' few serials each), which spares sorting them all.
-void ContactTracker::SortNamed(std::vector<uint64_t>& serials) {
-    if (serials.size() > 2 * _current.size()) {
+// The serials of the store's counted pairs, those whose slots closed since the last step among them.
+void ContactTracker::NameStored(PlanarContactStore& store) {
+    auto name = [this](int slot) {
+        _named.push_back(_slotPairs[static_cast<size_t>(slot)].serialA);
+        _named.push_back(_slotPairs[static_cast<size_t>(slot)].serialB);
+    };
+    for (int slot = 0; slot < store.Slots(); ++slot) {
+        if (store.Counted(slot)) {
+            name(slot);
+        }
+    }
+    for (int slot : store.ClosedWhileCounted()) {
+        name(slot);
+    }
+}
+
+void ContactTracker::SortNamed(std::vector<uint64_t>& serials, PlanarContactStore* store) {
+    if (serials.size() > 2 * static_cast<size_t>(TouchingPairs())) {
         _named.clear();
         for (const Pair& p : _current) {
             _named.push_back(p.serialA);
             _named.push_back(p.serialB);
+        }
+        if (store) {
+            NameStored(*store);
         }
         std::sort(_named.begin(), _named.end());
         std::erase_if(serials, [this](uint64_t serial) { return !Contains(_named, serial); });
@@ -135,35 +219,35 @@ void ContactTracker::SortNamed(std::vector<uint64_t>& serials) {
     std::sort(serials.begin(), serials.end());
 }
 
-void ContactTracker::Collect(btDispatcher& dispatcher, const PlanarContactStore* store, int step) {
-    if (_current.empty()) {
+void ContactTracker::Collect(btDispatcher& dispatcher, PlanarContactStore* store, int step) {
+    if (TouchingPairs() == 0) {
         // No pairs to end: who left or changed does not matter (a picture rebuilt in the menu).
         _left.clear();
         _rebound.clear();
     }
-    SortNamed(_left);
-    SortNamed(_rebound);
+    SortNamed(_left, store);
+    SortNamed(_rebound, store);
     // Pairs of colliders that left end silently; the rest are the previous step's contacts.
     _previous.swap(_current);
     if (!_left.empty()) {
-        std::erase_if(_previous, [this](const Pair& p) {
-            return Contains(_left, p.serialA) || Contains(_left, p.serialB);
-        });
-        _left.clear();
+        std::erase_if(_previous, [this](const Pair& p) { return Names(_left, p); });
     }
     _current.clear();
     for (const Pair& p : _previous) {
-        bool rebound = !_rebound.empty() && (Contains(_rebound, p.serialA) || Contains(_rebound, p.serialB));
-        if (!rebound && !MovedIn(p.objectA, step) && !MovedIn(p.objectB, step)) {
+        if (!Names(_rebound, p) && !MovedIn(p.objectA, step) && !MovedIn(p.objectB, step)) {
             _current.push_back(p);
         }
     }
-    _rebound.clear();
 
     Scan(dispatcher, step, _found);
+    _storedBegan.clear();
+    _storedEnded.clear();
     if (store) {
-        ScanStored(*store, step, _found);
+        EndClosed(*store, step);
+        DiffStored(*store, step);
     }
+    _left.clear();
+    _rebound.clear();
     std::sort(_found.begin(), _found.end());
     const auto sorted = static_cast<std::ptrdiff_t>(_current.size());
     _current.insert(_current.end(), _found.begin(), _found.end());
@@ -177,29 +261,63 @@ bool ContactTracker::Live(const Pair& pair) const {
                         [&](uint64_t s) { return s == pair.serialA || s == pair.serialB; }) == _left.end();
 }
 
+namespace {
+
+// Drops from both sorted lists the pairs they share: a pair that moved between a manifold and the store.
+template <class P>
+void CancelShared(std::vector<P>& ended, std::vector<P>& began) {
+    std::vector<P> keptEnded;
+    std::vector<P> keptBegan;
+    auto e = ended.begin();
+    auto b = began.begin();
+    while (e != ended.end() || b != began.end()) {
+        if (b == began.end() || (e != ended.end() && *e < *b)) {
+            keptEnded.push_back(*e++);
+        } else if (e == ended.end() || *b < *e) {
+            keptBegan.push_back(*b++);
+        } else {
+            ++e;
+            ++b;
+        }
+    }
+    ended.swap(keptEnded);
+    began.swap(keptBegan);
+}
+
+} // namespace
+
 void ContactTracker::Dispatch() {
-    std::vector<Event> events;
-    auto velocity = [](const Collider* c) {
-        const Rigidbody* owner = c->_owner;
-        return owner ? owner->_velocityBeforeStep : Vec3{};
-    };
-    auto add = [&](const Pair& p, bool enter) { events.push_back({p, enter, velocity(p.a), velocity(p.b)}); };
     // Both lists are sorted, so one merge walk finds what ended and what began.
-    std::vector<const Pair*> began;
+    std::vector<Pair> ended = _storedEnded;
+    std::vector<Pair> began = _storedBegan;
     auto prev = _previous.begin();
     auto cur = _current.begin();
     while (prev != _previous.end() || cur != _current.end()) {
         if (cur == _current.end() || (prev != _previous.end() && *prev < *cur)) {
-            add(*prev++, false);
+            ended.push_back(*prev++);
         } else if (prev == _previous.end() || *cur < *prev) {
-            began.push_back(&*cur++);
+            began.push_back(*cur++);
         } else {
             ++prev;
             ++cur;
         }
     }
-    for (const Pair* p : began) {
-        add(*p, true);
+    if (!_storedEnded.empty() || !_storedBegan.empty()) {
+        std::sort(ended.begin(), ended.end());
+        std::sort(began.begin(), began.end());
+        CancelShared(ended, began);
+    }
+    auto velocity = [](const Collider* c) {
+        const Rigidbody* owner = c->_owner;
+        return owner ? owner->_velocityBeforeStep : Vec3{};
+    };
+    std::vector<Event> events;
+    events.reserve(ended.size() + began.size());
+    for (const Pair& p : ended) {
+        events.push_back({p, false, velocity(p.a), velocity(p.b)});
+    }
+    for (const Pair& p : began) {
+        events.push_back({p, true, velocity(p.a), velocity(p.b)});
     }
     for (const Event& e : events) {
         Deliver(e);

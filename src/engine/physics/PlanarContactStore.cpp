@@ -11,6 +11,7 @@ int PlanarContactStore::Open(const btCollisionObject& a, const btCollisionObject
     if (_free.empty()) {
         slot = static_cast<int>(_pairs.size());
         _pairs.emplace_back();
+        _counted.push_back(0);
         _points.resize(_points.size() + MaxPoints);
     } else {
         slot = _free.back();
@@ -18,6 +19,7 @@ int PlanarContactStore::Open(const btCollisionObject& a, const btCollisionObject
     }
     StoredPair& pair = Pair(slot);
     pair = StoredPair{};
+    SetCounted(slot, false);
     pair.a = &a;
     pair.b = &b;
     pair.processing = std::min(a.getContactProcessingThreshold(), b.getContactProcessingThreshold());
@@ -25,6 +27,10 @@ int PlanarContactStore::Open(const btCollisionObject& a, const btCollisionObject
 }
 
 void PlanarContactStore::Close(int slot) {
+    if (Counted(slot)) {
+        _closedCounted.push_back(slot);
+        SetCounted(slot, false);
+    }
     Pair(slot) = StoredPair{};
     _free.push_back(slot);
 }

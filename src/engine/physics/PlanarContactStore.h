@@ -77,8 +77,17 @@ public:
     // Whether one of the pair's points is a real overlap (a trigger counts only that).
     bool Overlaps(int slot) const;
 
+    // Whether the contact tracker counts the pair as touching. The slots are stable, so the tracker diffs
+    // each pair against its own last step here rather than sorting every pair every step. A slot closed
+    // while counted is listed until the tracker takes it, so that its pair still ends.
+    bool Counted(int slot) const { return _counted[static_cast<size_t>(slot)] != 0; }
+    void SetCounted(int slot, bool counted) { _counted[static_cast<size_t>(slot)] = counted ? 1 : 0; }
+    std::vector<int>& ClosedWhileCounted() { return _closedCounted; }
+
 private:
     std::vector<StoredPair> _pairs;
+    std::vector<unsigned char> _counted;
+    std::vector<int> _closedCounted;
     std::vector<StoredPoint> _points;
     std::vector<int> _free;
 };

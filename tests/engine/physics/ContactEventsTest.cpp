@@ -419,5 +419,97 @@ TEST_F(ContactEventsTest, ACutCubeStoppedJustOutsideATriggerHasLeftIt) {
     EXPECT_EQ(lines, (std::vector<std::string>{"Cube enter Zone", "Cube exit Zone"}));
 }
 
+// A resting cut cube's pair is counted in its store slot. When the slot closes (the bounds part within one
+// step, or the other side leaves physics) or the pair moves into a manifold, what is heard must be what the
+// pair itself did: an exit for a cube taken away, nothing for a collider that left, and nothing for a pair
+// that only changed where its points are kept.
+struct CountedPairCase {
+    const char* name;
+    bool trigger;
+    std::function<void(GameObject& cube, GameObject& other, const std::vector<GameObject*>& bystanders)> act;
+    std::vector<std::string> heard;
+    // How long the cube rests before the act: long enough, and it is asleep.
+    float rest = 0.5f;
+};
+
+class CountedPairTest : public PhysicsFixture, public ::testing::WithParamInterface<CountedPairCase> {};
+
+const CountedPairCase CountedPairCases[] = {
+    {"CubeMovedFarOffABox",
+     false,
+     [](GameObject& cube, GameObject&, const std::vector<GameObject*>&) {
+         cube.GetTransform().SetPosition({0, 30, 0});
+     },
+     {"Cube collision-enter Other", "Cube collision-exit Other"}},
+    {"CubeMovedFarOutOfATrigger",
+     true,
+     [](GameObject& cube, GameObject&, const std::vector<GameObject*>&) {
+         cube.GetTransform().SetPosition({0, 30, 0});
+     },
+     {"Cube enter Other", "Cube exit Other"}},
+    {"BoxSwitchedOffUnderTheCube",
+     false,
+     [](GameObject&, GameObject& other, const std::vector<GameObject*>&) { other.SetActive(false); },
+     {"Cube collision-enter Other"}},
+    // More colliders leave than there are pairs: the serials the pairs do not name are dropped before the
+    // lookups, and the store's pairs must be among those that name them.
+    {"BoxSwitchedOffWithManyOthers",
+     false,
+     [](GameObject&, GameObject& other, const std::vector<GameObject*>& bystanders) {
+         other.SetActive(false);
+         for (GameObject* go : bystanders) {
+             go->SetActive(false);
+         }
+     },
+     {"Cube collision-enter Other"}},
+    // The box taken away and put back far off in one frame while the cube sleeps on it.
+    {"BoxUnderASleepingCubeMovedAway",
+     false,
+     [](GameObject&, GameObject& other, const std::vector<GameObject*>&) {
+         other.SetActive(false);
+         other.GetTransform().SetLocalPosition({40, -0.5f, 0});
+         other.SetActive(true);
+     },
+     {"Cube collision-enter Other"},
+     4.0f},
+    {"TriggerDestroyedAroundTheCube",
+     true,
+     [](GameObject&, GameObject& other, const std::vector<GameObject*>&) { GameObject::Destroy(&other); },
+     {"Cube enter Other"}},
+    {"CubeTippedOutOfThePlane",
+     false,
+     [](GameObject& cube, GameObject&, const std::vector<GameObject*>&) {
+         Rigidbody* rb = cube.GetComponent<Rigidbody>();
+         rb->SetConstraints(RigidbodyConstraints::None);
+         rb->SetAngularVelocity({3, 0, 0});
+     },
+     {"Cube collision-enter Other"}},
+};
+
+TEST_P(CountedPairTest, EndsAsThePairDid) {
+    const CountedPairCase& c = GetParam();
+    GameObject* other =
+        c.trigger ? MakeTrigger(Box("Other", {0, 0, 0}, {4, 4, 2})) : Box("Other", {0, -0.5f, 0}, {10, 1, 2});
+    GameObject* cube = Box("Cube", {0, c.trigger ? 0.0f : 0.5f, 0});
+    Rigidbody* rb = c.trigger ? Floating(cube) : cube->AddComponent<Rigidbody>();
+    Cut(rb);
+    Listen(cube);
+    std::vector<GameObject*> bystanders;
+    for (int i = 0; i < 6; ++i) {
+        bystanders.push_back(Box("Bystander", {20.0f + 3.0f * static_cast<float>(i), 0, 0}));
+    }
+    Seconds(c.rest);
+    ASSERT_EQ(lines, std::vector<std::string>{c.heard.front()});
+    c.act(*cube, *other, bystanders);
+    Steps(3);
+    EXPECT_EQ(lines, c.heard);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<CountedPairCase>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CutCubes, CountedPairTest, ::testing::ValuesIn(CountedPairCases), CaseName);
+
 } // namespace
 } // namespace physics_test
