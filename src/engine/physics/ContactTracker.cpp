@@ -184,9 +184,6 @@ void ContactTracker::AddPointPairs(std::vector<Pair>& into, const btPersistentMa
     }
 }
 
-// Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
-// picture rebuilt lists thousands among a handful of pairs; those the pairs do not name are dropped first
-// (a lookup in the pairs' few serials each), which spares sorting them all.
 // The serials of the store's counted pairs, those whose slots closed since the last step among them.
 void ContactTracker::NameStored(PlanarContactStore& store) {
     auto name = [this](int slot) {
@@ -203,6 +200,9 @@ void ContactTracker::NameStored(PlanarContactStore& store) {
     }
 }
 
+// Sorts the serials for the lookups below, which ask only about the serials the current pairs name. A
+// picture rebuilt lists thousands among a handful of pairs; those the pairs do not name are dropped first
+// (a lookup in the pairs' few serials each), which spares sorting them all.
 void ContactTracker::SortNamed(std::vector<uint64_t>& serials, PlanarContactStore* store) {
     if (serials.size() > 2 * static_cast<size_t>(TouchingPairs())) {
         _named.clear();
