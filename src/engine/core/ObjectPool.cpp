@@ -96,11 +96,9 @@ void ObjectPool::ReturnMember(Member& member, GameObject& object) {
 
 std::vector<uint64_t> ObjectPool::HandedOutIds() const {
     std::vector<uint64_t> ids;
-    ids.reserve(_active.size());
-    for (auto it = _active.rbegin(); it != _active.rend(); ++it) {
-        if (*it) {
-            ids.push_back((*it)->id);
-        }
+    ids.reserve(_activeCount);
+    for (const Member* member : HandedOutMembers()) {
+        ids.push_back(member->id);
     }
     return ids;
 }

@@ -263,25 +263,23 @@ bool ContactTracker::Live(const Pair& pair) const {
 
 namespace {
 
-// Drops from both sorted lists the pairs they share: a pair that moved between a manifold and the store.
+// One merge walk over two sorted lists: what only `first` holds goes to `onlyFirst`, what only `second`
+// holds to `onlySecond`; what both hold is dropped.
 template <class P>
-void CancelShared(std::vector<P>& ended, std::vector<P>& began) {
-    std::vector<P> keptEnded;
-    std::vector<P> keptBegan;
-    auto e = ended.begin();
-    auto b = began.begin();
-    while (e != ended.end() || b != began.end()) {
-        if (b == began.end() || (e != ended.end() && *e < *b)) {
-            keptEnded.push_back(*e++);
-        } else if (e == ended.end() || *b < *e) {
-            keptBegan.push_back(*b++);
+void SortedDifference(const std::vector<P>& first, const std::vector<P>& second, std::vector<P>& onlyFirst,
+                      std::vector<P>& onlySecond) {
+    auto f = first.begin();
+    auto s = second.begin();
+    while (f != first.end() || s != second.end()) {
+        if (s == second.end() || (f != first.end() && *f < *s)) {
+            onlyFirst.push_back(*f++);
+        } else if (f == first.end() || *s < *f) {
+            onlySecond.push_back(*s++);
         } else {
-            ++e;
-            ++b;
+            ++f;
+            ++s;
         }
     }
-    ended.swap(keptEnded);
-    began.swap(keptBegan);
 }
 
 } // namespace
@@ -290,22 +288,16 @@ void ContactTracker::Dispatch() {
     // Both lists are sorted, so one merge walk finds what ended and what began.
     std::vector<Pair> ended = _storedEnded;
     std::vector<Pair> began = _storedBegan;
-    auto prev = _previous.begin();
-    auto cur = _current.begin();
-    while (prev != _previous.end() || cur != _current.end()) {
-        if (cur == _current.end() || (prev != _previous.end() && *prev < *cur)) {
-            ended.push_back(*prev++);
-        } else if (prev == _previous.end() || *cur < *prev) {
-            began.push_back(*cur++);
-        } else {
-            ++prev;
-            ++cur;
-        }
-    }
+    SortedDifference(_previous, _current, ended, began);
     if (!_storedEnded.empty() || !_storedBegan.empty()) {
+        // A pair that moved between a manifold and the store ended on one side and began on the other.
         std::sort(ended.begin(), ended.end());
         std::sort(began.begin(), began.end());
-        CancelShared(ended, began);
+        std::vector<Pair> keptEnded;
+        std::vector<Pair> keptBegan;
+        SortedDifference(ended, began, keptEnded, keptBegan);
+        ended.swap(keptEnded);
+        began.swap(keptBegan);
     }
     auto velocity = [](const Collider* c) {
         const Rigidbody* owner = c->_owner;
