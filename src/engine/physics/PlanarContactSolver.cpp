@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PlanarContactStore.h"
 #include "engine/physics/PlanarRowMath.h"
+#include "engine/physics/PlanarRowWaves.h"
 #include "engine/physics/PoseIntegration.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
@@ -131,6 +132,9 @@ void SetEffectiveMass(Row& row, btScalar jacInv) {
 } // namespace
 
 const PlanarContactSolver::Side PlanarContactSolver::Static{};
+
+PlanarContactSolver::PlanarContactSolver() : _waves(std::make_unique<PlanarRowWaves>()) {}
+PlanarContactSolver::~PlanarContactSolver() = default;
 
 bool PlanarContactSolver::Covers(const btContactSolverInfo& info, int numConstraints) const {
     return numConstraints == 0 && (info.m_solverMode & UnsupportedModes) == 0;
@@ -426,6 +430,27 @@ void PlanarContactSolver::PushApart(const btContactSolverInfo& info) {
     }
 }
 
+void PlanarContactSolver::SolveVelocities(const btContactSolverInfo& info) {
+#if defined(GRIDMILL_PLANAR_ROW_WAVES)
+    _waves->Build(_contacts, _frictions, _frictionCoefficients, _bodies.size());
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        if (_waves->Pass(_motion.data()) <= info.m_leastSquaresResidualThreshold) {
+            break;
+        }
+    }
+    for (size_t i = 0; i < _contacts.size(); ++i) {
+        _contacts[i].applied = _waves->ContactApplied(i);
+        _frictions[i].applied = _waves->FrictionApplied(i);
+    }
+#else
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        if (Pass() <= info.m_leastSquaresResidualThreshold) {
+            break;
+        }
+    }
+#endif
+}
+
 // One pass: the contacts, then the frictions, as Bullet orders them; returns the largest squared velocity
 // change.
 float PlanarContactSolver::Pass() {
@@ -542,11 +567,7 @@ btScalar PlanarContactSolver::solveGroup(btCollisionObject** bodies, int numBodi
                                debugDrawer, dispatcher);
     }
     PushApart(info);
-    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-        if (Pass() <= info.m_leastSquaresResidualThreshold) {
-            break;
-        }
-    }
+    SolveVelocities(info);
     WriteBack(info);
     Clear(bodies, 0);
     ++_planarGroups;

@@ -21,6 +21,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include <memory>
 #include <vector>
 
 class btRigidBody;
@@ -29,9 +30,13 @@ class btManifoldPoint;
 namespace engine {
 
 class PlanarContactStore;
+class PlanarRowWaves;
 
 class PlanarContactSolver : public btSequentialImpulseConstraintSolver {
 public:
+    PlanarContactSolver();
+    ~PlanarContactSolver() override;
+
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
@@ -60,6 +65,7 @@ public:
     // that undoes deep overlaps.
     struct Motion {
         Planar velocity;
+        float spare = 0; // lets a pass load and store the velocity as four floats
         Planar push;
     };
     // One row, reduced to the free components: the impulse that a unit of each free velocity component
@@ -125,6 +131,7 @@ private:
                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                              btDispatcher* dispatcher);
     void PushApart(const btContactSolverInfo& info);
+    void SolveVelocities(const btContactSolverInfo& info);
     float Pass();
     void WriteBack(const btContactSolverInfo& info);
     void Clear(btCollisionObject** bodies, int numBodies);
@@ -147,6 +154,7 @@ private:
     std::vector<btPersistentManifold> _lent;
     std::vector<btPersistentManifold*> _withLent;
     std::vector<Push> _pushes;
+    std::unique_ptr<PlanarRowWaves> _waves;
     long _planarGroups = 0;
     long _fallbackGroups = 0;
     long _refusedBodies = 0;
