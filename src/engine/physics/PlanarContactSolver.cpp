@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PlanarContactStore.h"
+#include "engine/physics/PlanarPointTerms.h"
 #include "engine/physics/PlanarRowMath.h"
 #include "engine/physics/PlanarRowWaves.h"
 #include "engine/physics/PoseIntegration.h"
@@ -16,6 +17,7 @@
 namespace engine {
 
 using namespace planar_rows;
+using namespace planar_terms;
 
 namespace {
 
@@ -29,8 +31,6 @@ constexpr int AnyAnisotropy =
     btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
 
 using Side = PlanarContactSolver::Side;
-using Half = PlanarContactSolver::Half;
-using Vec = PlanarContactSolver::Vec;
 
 bool Finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -52,53 +52,6 @@ btScalar Restitution(btScalar relativeVelocity, btScalar restitution, btScalar t
         return 0;
     }
     return std::max(btScalar(0), restitution * -relativeVelocity);
-}
-
-Vec ToVec(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btVector3 ToBullet(const Vec& v) {
-    return {v.x, v.y, v.z};
-}
-Vec operator+(const Vec& a, const Vec& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(const Vec& a, const Vec& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator-(const Vec& a) {
-    return {-a.x, -a.y, -a.z};
-}
-Vec operator*(const Vec& a, btScalar s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-btScalar Dot(const Vec& a, const Vec& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec Cross(const Vec& a, const Vec& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-// Inlined into the row setup: passed by value, three-float structs go through the stack in a way the
-// processor cannot forward, which made this small function the slowest part of a step.
-[[gnu::always_inline]] inline Half HalfOf(const Side& side, const Vec& r, const Vec& d) {
-    Half half;
-    if (!side.rb) {
-        return half;
-    }
-    half.axis = Cross(r, d);
-    if (side.planar) {
-        // A body that turns about z alone spins about z alone, which leaves one component of Bullet's
-        // three-vector sums.
-        half.spin = Dot(side.inverseInertiaZ, half.axis) * side.spinFactor;
-        half.denominator = side.inverseMass + half.spin * half.axis.z;
-        return half;
-    }
-    btVector3 angular =
-        side.rb->getInvInertiaTensorWorld() * ToBullet(half.axis) * side.rb->getAngularFactor();
-    half.spin = angular.z();
-    half.denominator = side.inverseMass + Dot(d, Cross(ToVec(angular), r));
-    return half;
 }
 
 [[gnu::always_inline]] inline void Fill(Row& row, int slotA, const Side& a, const Half& ha, int slotB,
@@ -131,7 +84,11 @@ void SetEffectiveMass(Row& row, btScalar jacInv) {
 
 } // namespace
 
-const PlanarContactSolver::Side PlanarContactSolver::Static{};
+const PlanarContactSolver::Side PlanarContactSolver::Static = [] {
+    Side side;
+    side.flat = true;
+    return side;
+}();
 
 PlanarContactSolver::PlanarContactSolver() : _waves(std::make_unique<PlanarRowWaves>()) {}
 PlanarContactSolver::~PlanarContactSolver() = default;
@@ -203,6 +160,9 @@ void PlanarContactSolver::TakeBody(btRigidBody* rb, const btContactSolverInfo& i
     side.origin = ToVec(rb->getWorldTransform().getOrigin());
     // Bullet's own test for a body that a contact cannot move.
     side.stuck = (rb->getInvMass() * lf).fuzzyZero();
+    side.flat = side.linear.z == 0 && side.linearWithForce.z == 0 && side.angular.x == 0 &&
+                side.angular.y == 0 && side.angularWithTorque.x == 0 && side.angularWithTorque.y == 0 &&
+                side.inverseInertiaZ.x == 0 && side.inverseInertiaZ.y == 0;
     rb->setCompanionId(side.slot);
 }
 
@@ -342,14 +302,13 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, const Contact& 
     const Vec& n = c.normal;
     const btScalar invDt = btScalar(1) / info.m_timeStep;
     const btScalar cfm = info.m_globalCfm * invDt;
-    // Static sides have zero velocities throughout, so the sums below need no test for them.
+    const PointTerms t =
+        a.flat && b.flat && n.z == 0 ? FlatTerms(a, b, r1, r2, n, info) : GeneralTerms(a, b, r1, r2, n, info);
 
     // The contact: no pull, as hard a push as it takes.
-    Half ha = HalfOf(a, r1, n);
-    Half hb = HalfOf(b, r2, -n);
     Row& contact = _contacts.emplace_back();
-    Fill(contact, a.slot, a, ha, b.slot, b, hb, n);
-    btScalar jacInv = info.m_sor / (ha.denominator + hb.denominator + cfm);
+    Fill(contact, a.slot, a, t.ha, b.slot, b, t.hb, n);
+    btScalar jacInv = info.m_sor / (t.ha.denominator + t.hb.denominator + cfm);
     // Without restitution (the usual case) the velocity of approach does not matter.
     btScalar restitution = 0;
     if (c.restitution != 0) {
@@ -361,11 +320,9 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, const Contact& 
         Apply(contact, contact.applied, _motion[static_cast<size_t>(a.slot)].velocity,
               _motion[static_cast<size_t>(b.slot)].velocity);
     }
-    btScalar relative = Dot(n, a.linearWithForce) + Dot(ha.axis, a.angularWithTorque) -
-                        Dot(n, b.linearWithForce) + Dot(hb.axis, b.angularWithTorque);
     btScalar penetration = c.depth + info.m_linearSlop;
     btScalar positionalError = 0;
-    btScalar velocityError = restitution - relative;
+    btScalar velocityError = restitution - t.approach;
     if (penetration > 0) {
         velocityError -= penetration * invDt;
     } else {
@@ -384,29 +341,11 @@ void PlanarContactSolver::AddPoint(const Side& a, const Side& b, const Contact& 
     SetEffectiveMass(contact, jacInv);
     contact.cfm = static_cast<float>(cfm * jacInv);
 
-    // Friction acts along the sliding direction, or along a fixed tangent when nothing slides.
-    Vec velocity = (a.linearWithForce + Cross(a.angularWithTorque, r1)) -
-                   (b.linearWithForce + Cross(b.angularWithTorque, r2));
-    Vec sliding = velocity - n * Dot(n, velocity);
-    btScalar slidingSquared = Dot(sliding, sliding);
-    Vec dir;
-    if (!(info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) &&
-        slidingSquared > SIMD_EPSILON) {
-        dir = sliding * (btScalar(1) / btSqrt(slidingSquared));
-    } else {
-        btVector3 dir1, dir2;
-        btPlaneSpace1(ToBullet(n), dir1, dir2);
-        dir = ToVec(dir1);
-    }
-    Half fa = HalfOf(a, r1, dir);
-    Half fb = HalfOf(b, r2, -dir);
     Row& friction = _frictions.emplace_back();
-    Fill(friction, a.slot, a, fa, b.slot, b, fb, dir);
-    btScalar frictionJacInv = info.m_sor / (fa.denominator + fb.denominator);
-    relative = Dot(dir, a.linearWithForce) + Dot(fa.axis, a.angular) - Dot(dir, b.linearWithForce) +
-               Dot(fb.axis, b.angular);
+    Fill(friction, a.slot, a, t.fa, b.slot, b, t.fb, t.dir);
+    btScalar frictionJacInv = info.m_sor / (t.fa.denominator + t.fb.denominator);
     SetEffectiveMass(friction, frictionJacInv);
-    friction.rhs = static_cast<float>(-relative * frictionJacInv);
+    friction.rhs = static_cast<float>(-t.slide * frictionJacInv);
     _frictionCoefficients.push_back(static_cast<float>(c.friction));
     _points.push_back({c.appliedOut, c.lateralOut});
 }

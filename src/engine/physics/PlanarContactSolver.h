@@ -99,6 +99,9 @@ public:
         float responseX = 0, responseY = 0, spinFactor = 0;
         Vec origin;        // its centre; zero for static objects, whose offsets nothing reads
         bool stuck = true; // nothing a contact does can move it
+        // Static, or a body of the group that moves in the plane alone with every out-of-plane
+        // component exactly zero (as a cut cube's are): its rows need none of the products with them.
+        bool flat = false;
     };
     // One side's part of a row along direction `d` at offset `r` from its centre.
     struct Half {
