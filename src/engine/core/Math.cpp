@@ -13,6 +13,10 @@ constexpr double TwoPi = 6.28318530717958647692;
 // Up to here the reduction below is as good as the float needs; larger angles are first brought under a
 // turn by an exact remainder: far from exact then, but on the circle and the same everywhere.
 constexpr double LargeAngle = 2097152;
+// Below this (a little under pi / 4) the reduction gives quarter 0 and leaves the angle exactly as it is, so
+// the series takes the angle straight away. Pose integration asks for the sine and cosine of every body's
+// small turn each step.
+constexpr float NoQuarterTurn = 0.78f;
 
 // The angle as its quarter turn (the count of quarter turns, modulo 4) and what is left, within about pi / 4
 // of zero.
@@ -76,6 +80,9 @@ HalfTurn HalfTurnOf(float degrees) {
 } // namespace
 
 float Sin(float radians) {
+    if (std::abs(radians) < NoQuarterTurn) {
+        return static_cast<float>(SinSeries(radians));
+    }
     if (!std::isfinite(radians)) {
         return radians - radians;
     }
@@ -84,6 +91,9 @@ float Sin(float radians) {
 }
 
 float Cos(float radians) {
+    if (std::abs(radians) < NoQuarterTurn) {
+        return static_cast<float>(CosSeries(radians));
+    }
     if (!std::isfinite(radians)) {
         return radians - radians;
     }

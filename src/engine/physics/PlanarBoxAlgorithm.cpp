@@ -494,6 +494,9 @@ void PlanarBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     if (!_manifold && _slot < 0) {
         return;
     }
+    if (!_empty && _slot >= 0) {
+        _store->Prefetch(_slot);
+    }
     const auto* box0 = static_cast<const btBoxShape*>(body0->getCollisionShape());
     const auto* box1 = static_cast<const btBoxShape*>(body1->getCollisionShape());
     const btCollisionObject& object0 = *body0->getCollisionObject();

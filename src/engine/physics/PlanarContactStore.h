@@ -58,6 +58,18 @@ public:
     StoredPoint* Points(int slot) { return &_points[static_cast<size_t>(slot) * MaxPoints]; }
     const StoredPoint* Points(int slot) const { return &_points[static_cast<size_t>(slot) * MaxPoints]; }
     int Slots() const { return static_cast<int>(_pairs.size()); }
+    // Asks for the pair's head and its first two points ahead of their use. The box test walks the pairs
+    // in Bullet's order, not the slots', so each touching pair would otherwise wait on memory for them;
+    // asked for before the box test, they arrive while it runs.
+    void Prefetch(int slot) const {
+        const StoredPair* pair = &Pair(slot);
+        __builtin_prefetch(pair);
+        __builtin_prefetch(reinterpret_cast<const char*>(pair + 1) - 1);
+        const char* points = reinterpret_cast<const char*>(Points(slot));
+        for (size_t offset = 0; offset < 2 * sizeof(StoredPoint); offset += 64) {
+            __builtin_prefetch(points + offset);
+        }
+    }
 
     // Writes the pair's points into `manifold` (made for the same two objects), as the manifold path would
     // hold them; Absorb takes back what a solve changed.

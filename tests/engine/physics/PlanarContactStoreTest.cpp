@@ -48,6 +48,8 @@ public:
     }
     btRigidBody* Floor() { return Add(0, {0, -0.5f, 0}, 0, btVector3(20, 0.5f, 2)); }
     void StepOnce() { _world.stepSimulation(Step, 0, Step); }
+    // The box tests alone: the bodies stay where they are.
+    void DetectContacts() { _world.performDiscreteCollisionDetection(); }
 
     const std::vector<std::unique_ptr<btRigidBody>>& Bodies() const { return _bodies; }
     const engine::PlanarContactSolver& Solver() const { return _solver; }
@@ -227,6 +229,40 @@ TEST(PlanarContactStoreWorldTest, AColumnAtRestKeepsTwoStoredPointsAPairThatCarr
         EXPECT_NEAR(impulse, weight, 0.1f * weight) << (onFloor ? "floor" : "cubes");
     });
     EXPECT_EQ(pairs, 2);
+}
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A stored point's places on A and on B, each in its own box's frame, are where the box test found the point
+// on that box: taken back to the world by the bodies' poses they give its two world points, which lie the
+// depth apart along the normal. Both a fresh point and one that continues an old point are checked.
+TEST(PlanarContactStoreWorldTest, AStoredPointsLocalPlacesAreItsWorldPointsOnEachBox) {
+    PlanarWorld world(true);
+    world.Floor();
+    world.Cube({0.2f, 0.48f, 0.1f}, 0.02f);
+    for (const char* pass : {"fresh", "continued"}) {
+        world.DetectContacts();
+        int points = 0;
+        world.Store().ForEachTouching([&](const engine::StoredPair& pair, int slot) {
+            const engine::StoredPoint* stored = world.Store().Points(slot);
+            for (int i = 0; i < pair.count; ++i) {
+                const engine::StoredPoint& p = stored[i];
+                ++points;
+                EXPECT_LT(p.depth, -0.005f) << pass << " " << i;
+                const btVector3 onA = pair.a->getWorldTransform()(p.LocalA());
+                const btVector3 onB = pair.b->getWorldTransform()(p.LocalB());
+                EXPECT_LT((onA - p.PositionA()).length(), 1e-5f) << pass << " " << i;
+                EXPECT_LT((onB - p.PositionB()).length(), 1e-5f) << pass << " " << i;
+                EXPECT_LT((p.PositionA() - p.PositionB() - p.Normal() * p.depth).length(), 1e-5f)
+                    << pass << " " << i;
+            }
+        });
+        EXPECT_EQ(points, 2) << pass;
+    }
 }
 
 } // namespace
