@@ -3,7 +3,11 @@
 #include "engine/physics/PlanarContactSolver.h"
 #include "engine/physics/PoseIntegration.h"
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -15,24 +19,31 @@
 namespace engine {
 namespace {
 
-// Bullet's island manager walks every collision object twice a step. Still objects never join an island
-// (their tags stay -1 from birth), so this one walks the rigid bodies only, in the same way.
+// Bullet's island manager walks every collision object twice a step, and every pair once more to join the
+// islands. Still objects never join an island (their tags stay -1 from birth), so this one walks the rigid
+// bodies only, in the same way; the islands are joined in the world's own walk over the pairs, which loads
+// the same objects for their contact tests (see CollidePairsAndJoinIslands).
 class BodyIslandManager : public btSimulationIslandManager {
 public:
     explicit BodyIslandManager(const btAlignedObjectArray<btRigidBody*>& bodies) : _bodies(bodies) {}
 
-    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    // Gives every moving body its own island, before the pairs join them.
+    void NumberBodies() {
         int index = 0;
         for (int i = 0; i < _bodies.size(); ++i) {
             btRigidBody* body = _bodies[i];
             if (!body->isStaticOrKinematicObject()) {
                 body->setIslandTag(index++);
             }
-            body->setCompanionId(-1);
-            body->setHitFraction(1);
         }
         initUnionFind(index);
-        findUnions(dispatcher, world);
+    }
+
+    void updateActivationState(btCollisionWorld*, btDispatcher*) override {
+        for (int i = 0; i < _bodies.size(); ++i) {
+            _bodies[i]->setCompanionId(-1);
+            _bodies[i]->setHitFraction(1);
+        }
     }
 
     void storeIslandActivationState(btCollisionWorld*) override {
@@ -56,9 +67,23 @@ private:
     const btAlignedObjectArray<btRigidBody*>& _bodies;
 };
 
+// What the dispatcher's near callback does for a pair whose objects want their collision tested.
+void CollidePair(btBroadphasePair& pair, const btCollisionObject& a, const btCollisionObject& b,
+                 btDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btCollisionObjectWrapper wrapA(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wrapB(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) {
+        pair.m_algorithm = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
+    if (pair.m_algorithm) {
+        btManifoldResult result(&wrapA, &wrapB);
+        pair.m_algorithm->processCollision(&wrapA, &wrapB, info, &result);
+    }
+}
+
 } // namespace
 
-LeanDynamicsWorld::LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+LeanDynamicsWorld::LeanDynamicsWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                      PlanarContactSolver& solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, &solver, configuration) {
     m_islandManager->~btSimulationIslandManager();
@@ -79,6 +104,39 @@ void LeanDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
         _ghosts.remove(object);
     }
     btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+// Bullet's dispatcher walks the pairs for their contacts, then the island manager walks them again to join
+// the islands; one walk does both here. Nothing a contact test does changes a pair, a body's state or its
+// flags, so joining the islands before the other pairs are tested comes to the same islands.
+void LeanDynamicsWorld::performDiscreteCollisionDetection() {
+    updateAabbs();
+    computeOverlappingPairs();
+    CollidePairsAndJoinIslands();
+}
+
+void LeanDynamicsWorld::CollidePairsAndJoinIslands() {
+    // A pile that sleeps whole keeps its islands (see calculateSimulationIslands).
+    _islandsStill = EveryBodyAsleep();
+    auto& islands = static_cast<BodyIslandManager&>(*m_islandManager);
+    if (!_islandsStill) {
+        islands.NumberBodies();
+    }
+    btUnionFind& unions = islands.getUnionFind();
+    const btDispatcherInfo& info = getDispatchInfo();
+    btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!_islandsStill && a.mergesSimulationIslands() && b.mergesSimulationIslands()) {
+            unions.unite(a.getIslandTag(), b.getIslandTag());
+        }
+        // The dispatcher's test of whether the pair needs its collision.
+        if ((a.isActive() || b.isActive()) && a.checkCollideWith(&b) && b.checkCollideWith(&a)) {
+            CollidePair(pair, a, b, *m_dispatcher1, info);
+        }
+    }
 }
 
 // Only bodies that move and triggers get new bounds; still objects are refreshed when moved on purpose.
@@ -150,7 +208,6 @@ bool LeanDynamicsWorld::EveryBodyAsleep() const {
 // can only confirm that, so they are left as they are; the one thing they would still do (a kinematic body
 // waking what it touches) is done in solveConstraints.
 void LeanDynamicsWorld::calculateSimulationIslands() {
-    _islandsStill = EveryBodyAsleep();
     if (!_islandsStill) {
         btDiscreteDynamicsWorld::calculateSimulationIslands();
     }
