@@ -49,7 +49,7 @@ public:
     btRigidBody* Floor() { return Add(0, {0, -0.5f, 0}, 0, btVector3(20, 0.5f, 2)); }
     void StepOnce() { _world.stepSimulation(Step, 0, Step); }
     // The box tests alone: the bodies stay where they are.
-    void DetectContacts() { _world.performDiscreteCollisionDetection(); }
+    void DetectContacts() { static_cast<btCollisionWorld&>(_world).performDiscreteCollisionDetection(); }
 
     const std::vector<std::unique_ptr<btRigidBody>>& Bodies() const { return _bodies; }
     const engine::PlanarContactSolver& Solver() const { return _solver; }
