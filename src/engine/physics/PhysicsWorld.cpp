@@ -151,18 +151,9 @@ void PhysicsWorld::FollowTriggers() {
 // The poses go back without a word to the transforms' listeners: they are the physics' own components,
 // and a move that the physics made itself is no teleport.
 void PhysicsWorld::ReadBack() {
-    // Each body's component, Bullet body and game object lie apart in memory, and the walk would wait on
-    // each in turn: the ones a few bodies ahead are asked for while this one is written.
     Rigidbody::ParentCache cache;
-    const size_t count = _bodies.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) {
-            __builtin_prefetch(_bodies[i + 8]);
-        }
-        if (i + 4 < count) {
-            _bodies[i + 4]->PrefetchPose();
-        }
-        _bodies[i]->ReadBack(cache);
+    for (Rigidbody* body : _bodies) {
+        body->ReadBack(cache);
     }
 }
 

@@ -502,14 +502,6 @@ void Rigidbody::PlaceAtNode() {
     }
 }
 
-void Rigidbody::PrefetchPose() const {
-    if (_body) {
-        __builtin_prefetch(&_body->getWorldTransform());
-        __builtin_prefetch(reinterpret_cast<const char*>(&_body->getWorldTransform()) + 64);
-    }
-    __builtin_prefetch(&GetGameObject());
-}
-
 void Rigidbody::ReadBack(ParentCache& cache) {
     if (_isKinematic) {
         return;

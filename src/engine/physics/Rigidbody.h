@@ -141,8 +141,6 @@ private:
         Quat toLocalRotation;
     };
     void ReadBack(ParentCache& cache);
-    // Asks the memory for what ReadBack reads first (the Bullet pose and the game object).
-    void PrefetchPose() const;
 
     float _mass = 1;
     float _drag = 0;
