@@ -290,7 +290,7 @@ void Collider::Reconcile(ParentFacts& facts) {
         if (!_object) {
             MakeObject(false, rotation);
         } else if (_poseDirty && PlaceObject(rotation)) {
-            _physics->Scene().QueueMoved(*_object);
+            _physics->Scene().MoveStillOrQueue(*_object);
         }
         break;
     case Role::Trigger:
