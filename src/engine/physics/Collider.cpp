@@ -75,6 +75,7 @@ void Collider::ShapeChanged() {
 
 void Collider::OnAttached() {
     _physics = &GetGameObject().GetWorld().System<PhysicsWorld>();
+    RecheckBodyBesideIt();
     ListenToTransform();
 }
 
@@ -141,6 +142,15 @@ void Collider::Queue() {
 Rigidbody* Collider::SimulatedBodyOn(const GameObject& object) {
     Rigidbody* body = object.GetComponent<Rigidbody>();
     return body && body->_body ? body : nullptr;
+}
+
+Rigidbody* Collider::SimulatedBodyBesideIt() const {
+    return _bodyBesideIt ? SimulatedBodyOn(GetGameObject()) : nullptr;
+}
+
+void Collider::RecheckBodyBesideIt() {
+    // One on its way out is left out: it never takes part in physics again.
+    _bodyBesideIt = GetGameObject().GetComponent<Rigidbody>() != nullptr;
 }
 
 const Collider::ParentFacts& Collider::FactsAbove(ParentFacts& facts) const {
@@ -273,7 +283,7 @@ void Collider::Reconcile(ParentFacts& facts) {
     }
     const Transform& t = GetTransform();
     const ParentFacts& above = FactsAbove(facts);
-    Rigidbody* owner = SimulatedBodyOn(GetGameObject());
+    Rigidbody* owner = SimulatedBodyBesideIt();
     if (!owner) {
         owner = above.owner;
     }
