@@ -281,6 +281,11 @@ void Collider::Reconcile(ParentFacts& facts) {
         _role = Role::Static;
         ++_physics->_staticColliders;
     }
+    if (_object) {
+        // A moved still object's broadphase entry is read once its new pose is known; asked for now, it
+        // arrives while the pose is worked out instead of after.
+        __builtin_prefetch(_object->getBroadphaseHandle());
+    }
     const Transform& t = GetTransform();
     const ParentFacts& above = FactsAbove(facts);
     Rigidbody* owner = SimulatedBodyBesideIt();
