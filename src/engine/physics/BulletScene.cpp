@@ -113,11 +113,15 @@ BulletScene::~BulletScene() {
     }
 }
 
-BulletScene::Request& BulletScene::RequestFor(btCollisionObject& object) {
+bool BulletScene::HasRequest(const btCollisionObject& object) const {
     const int index = object.getUserIndex3();
-    if (index >= 0 && static_cast<size_t>(index) < _requests.size() &&
-        _requests[static_cast<size_t>(index)].object == &object) {
-        return _requests[static_cast<size_t>(index)];
+    return index >= 0 && static_cast<size_t>(index) < _requests.size() &&
+           _requests[static_cast<size_t>(index)].object == &object;
+}
+
+BulletScene::Request& BulletScene::RequestFor(btCollisionObject& object) {
+    if (HasRequest(object)) {
+        return _requests[static_cast<size_t>(object.getUserIndex3())];
     }
     object.setUserIndex3(static_cast<int>(_requests.size()));
     Request& r = _requests.emplace_back();
@@ -149,6 +153,18 @@ void BulletScene::QueueMoved(btCollisionObject& object) {
     if (!(r.flags & Remove)) {
         r.flags |= Moved;
     }
+}
+
+void BulletScene::MoveStillOrQueue(btCollisionObject& object) {
+    // Such an object pairs with riding triggers alone, and they are never bodies to wake: a move inside its
+    // entry leaves the broadphase and every pair as they were. Any other request for it waits for the flush.
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    btVector3 min, max;
+    if (proxy && MeetsOnlyRidingTriggers(proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask) &&
+        !HasRequest(object) && InsideItsEntry(object, min, max)) {
+        return;
+    }
+    QueueMoved(object);
 }
 
 void BulletScene::QueueReshaped(btCollisionObject& object, std::shared_ptr<btCollisionShape> oldShape) {
@@ -257,18 +273,24 @@ void BulletScene::Flush() {
 // depth and turn, within a fraction of its size) then costs the broadphase nothing, where updating 6,400
 // entries, each tested against both of the broadphase's trees, made the frame after a rebuild take
 // several milliseconds.
-void BulletScene::MoveStill(btCollisionObject& object) {
-    btVector3 min, max;
+bool BulletScene::InsideItsEntry(const btCollisionObject& object, btVector3& min, btVector3& max) {
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     min -= margin;
     max += margin;
-    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
-    if (TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, min, max) && min.x() >= proxy.m_aabbMin.x() &&
-        min.y() >= proxy.m_aabbMin.y() && min.z() >= proxy.m_aabbMin.z() && max.x() <= proxy.m_aabbMax.x() &&
-        max.y() <= proxy.m_aabbMax.y() && max.z() <= proxy.m_aabbMax.z()) {
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    return TestAabbAgainstAabb2(proxy.m_aabbMin, proxy.m_aabbMax, min, max) &&
+           min.x() >= proxy.m_aabbMin.x() && min.y() >= proxy.m_aabbMin.y() &&
+           min.z() >= proxy.m_aabbMin.z() && max.x() <= proxy.m_aabbMax.x() &&
+           max.y() <= proxy.m_aabbMax.y() && max.z() <= proxy.m_aabbMax.z();
+}
+
+void BulletScene::MoveStill(btCollisionObject& object) {
+    btVector3 min, max;
+    if (InsideItsEntry(object, min, max)) {
         return;
     }
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
     const btVector3 size = max - min;
     const btScalar slack = StillSlack * std::min({size.x(), size.y(), size.z()});
     const bool deferred = MeetsOnlyRidingTriggers(proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask);

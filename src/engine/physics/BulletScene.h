@@ -43,6 +43,10 @@ public:
                      std::shared_ptr<btCollisionShape> keep = nullptr);
     // The object was moved from outside the simulation: refresh its bounds and wake what it touches.
     void QueueMoved(btCollisionObject& object);
+    // The same for a still object, except that one only riding triggers meet (a picture's cube) and whose
+    // bounds stay inside its broadphase entry is settled at once: nothing in the world changes for it, so the
+    // flush need not visit it (thousands of them after a picture rebuild).
+    void MoveStillOrQueue(btCollisionObject& object);
     // The object has a new shape: drop the contact algorithms made for the old one.
     void QueueReshaped(btCollisionObject& object, std::shared_ptr<btCollisionShape> oldShape);
     bool HasPending() const { return !_requests.empty(); }
@@ -63,12 +67,16 @@ private:
     // The object's request, made on first use; its place in _requests is kept in the object's third user
     // index until the flush.
     Request& RequestFor(btCollisionObject& object);
+    bool HasRequest(const btCollisionObject& object) const;
     void AddToWorld(btCollisionObject& object, int group, int mask);
     void RemoveFromWorld(btCollisionObject& object);
     // The pairs of the still objects whose own search was left out (see MeetsOnlyRidingTriggers).
     void PairRidingTriggers();
     void SweepPairs(const std::vector<Request*>& touched);
     void MoveStill(btCollisionObject& object);
+    // The object's bounds, with Bullet's contact margin, into `min` and `max`; true when they lie inside its
+    // broadphase entry.
+    static bool InsideItsEntry(const btCollisionObject& object, btVector3& min, btVector3& max);
 
     class BatchPairCache;
     // Made first and gone last: the pairs' algorithms hold slots in it until the world is emptied.

@@ -75,6 +75,7 @@ void Collider::ShapeChanged() {
 
 void Collider::OnAttached() {
     _physics = &GetGameObject().GetWorld().System<PhysicsWorld>();
+    RecheckBodyBesideIt();
     ListenToTransform();
 }
 
@@ -141,6 +142,15 @@ void Collider::Queue() {
 Rigidbody* Collider::SimulatedBodyOn(const GameObject& object) {
     Rigidbody* body = object.GetComponent<Rigidbody>();
     return body && body->_body ? body : nullptr;
+}
+
+Rigidbody* Collider::SimulatedBodyBesideIt() const {
+    return _bodyBesideIt ? SimulatedBodyOn(GetGameObject()) : nullptr;
+}
+
+void Collider::RecheckBodyBesideIt() {
+    // One on its way out is left out: it never takes part in physics again.
+    _bodyBesideIt = GetGameObject().GetComponent<Rigidbody>() != nullptr;
 }
 
 const Collider::ParentFacts& Collider::FactsAbove(ParentFacts& facts) const {
@@ -271,9 +281,14 @@ void Collider::Reconcile(ParentFacts& facts) {
         _role = Role::Static;
         ++_physics->_staticColliders;
     }
+    if (_object) {
+        // A moved still object's broadphase entry is read once its new pose is known; asked for now, it
+        // arrives while the pose is worked out instead of after.
+        __builtin_prefetch(_object->getBroadphaseHandle());
+    }
     const Transform& t = GetTransform();
     const ParentFacts& above = FactsAbove(facts);
-    Rigidbody* owner = SimulatedBodyOn(GetGameObject());
+    Rigidbody* owner = SimulatedBodyBesideIt();
     if (!owner) {
         owner = above.owner;
     }
@@ -290,7 +305,7 @@ void Collider::Reconcile(ParentFacts& facts) {
         if (!_object) {
             MakeObject(false, rotation);
         } else if (_poseDirty && PlaceObject(rotation)) {
-            _physics->Scene().QueueMoved(*_object);
+            _physics->Scene().MoveStillOrQueue(*_object);
         }
         break;
     case Role::Trigger:

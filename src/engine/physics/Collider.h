@@ -84,6 +84,10 @@ private:
     const ParentFacts& FactsAbove(ParentFacts& facts) const;
     // The rigid body on this very object, if it is in the simulation.
     static Rigidbody* SimulatedBodyOn(const GameObject& object);
+    // The same for this collider's own object, asked of the object only when it carries a rigid body.
+    Rigidbody* SimulatedBodyBesideIt() const;
+    // Rigidbody calls this as it comes to or leaves this collider's object.
+    void RecheckBodyBesideIt();
     bool RefreshShape(Vec3 scale);
     void MakeObject(bool trigger, Quat rotation);
     // Puts the Bullet object where the node is, turned by `rotation` (the node's in the world); false (and
@@ -112,6 +116,10 @@ private:
     bool _poseDirty = true;
     bool _queued = false;
     bool _reportedBadNumber = false;
+    // Whether a rigid body is among its object's components (Rigidbody keeps this up to date). A picture's
+    // cubes have none, and finding that out from the object meant reading every one of its components on
+    // every cube a flush reconciles.
+    bool _bodyBesideIt = false;
     // The static object or trigger ghost of a Static or Trigger collider.
     std::unique_ptr<btCollisionObject> _object;
 };

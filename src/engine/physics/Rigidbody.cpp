@@ -253,6 +253,7 @@ void Rigidbody::Read(FieldReader& reader) {
 void Rigidbody::OnAttached() {
     _physics = &GetGameObject().GetWorld().System<PhysicsWorld>();
     ListenToTransform();
+    TellCollidersBesideIt();
 }
 
 void Rigidbody::OnHierarchyActiveChanged(bool active) {
@@ -268,6 +269,13 @@ void Rigidbody::OnTransformChanged() {
 
 void Rigidbody::OnDetached() {
     Leave();
+    TellCollidersBesideIt();
+}
+
+void Rigidbody::TellCollidersBesideIt() {
+    for (Collider* c : GetGameObject().GetComponents<Collider>()) {
+        c->RecheckBodyBesideIt();
+    }
 }
 
 void Rigidbody::OnDestroyQueued() {

@@ -113,6 +113,8 @@ private:
 
     void Join();
     void Leave();
+    // The colliders on this object keep note of whether it carries a rigid body.
+    void TellCollidersBesideIt();
     void MarkDirty();
     // Brings the Bullet side in line with the component; PhysicsWorld calls it between steps.
     void Reconcile();

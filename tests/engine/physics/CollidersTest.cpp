@@ -101,6 +101,52 @@ TEST_F(CollidersTest, AColliderAddedUnderAnExistingBodyJoinsIt) {
     EXPECT_NEAR(child->GetTransform().Position().x, 1, 0.03f);
 }
 
+// A collider keeps note of whether its own object carries a rigid body; whichever order the two come and go
+// in, the cube must fall as that body and land on the floor, never stand as a still collider.
+TEST_F(CollidersTest, AColliderMovesWithTheBodyOnItsObjectWhicheverCameFirst) {
+    struct Case {
+        const char* name;
+        void (*make)(GameObject& cube, World& world);
+    };
+    const Case cases[] = {
+        {"body added to the collider",
+         [](GameObject& cube, World&) {
+             cube.AddComponent<BoxCollider>();
+             cube.AddComponent<Rigidbody>();
+         }},
+        {"collider added to the body",
+         [](GameObject& cube, World&) {
+             cube.AddComponent<Rigidbody>();
+             cube.AddComponent<BoxCollider>();
+         }},
+        {"body destroyed and another added",
+         [](GameObject& cube, World& stepped) {
+             cube.AddComponent<BoxCollider>();
+             GameObject::Destroy(cube.AddComponent<Rigidbody>());
+             stepped.RunHeadlessFrame();
+             cube.AddComponent<Rigidbody>();
+         }},
+        {"body destroyed and another added in the same frame",
+         [](GameObject& cube, World&) {
+             cube.AddComponent<BoxCollider>();
+             GameObject::Destroy(cube.AddComponent<Rigidbody>());
+             cube.AddComponent<Rigidbody>();
+         }},
+    };
+    for (const Case& c : cases) {
+        World fresh;
+        Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        GameObject* cube = GameObject::Create("Cube");
+        cube->GetTransform().SetLocalPosition({0, 3, 0});
+        c.make(*cube, fresh);
+        for (int i = 0; i < 120; ++i) {
+            fresh.RunHeadlessFrame();
+        }
+        EXPECT_NEAR(cube->GetTransform().Position().y, 0.5f, 0.03f) << c.name;
+        EXPECT_EQ(fresh.System<PhysicsWorld>().GetCounts().staticColliders, 1) << c.name;
+    }
+}
+
 TEST_F(CollidersTest, ARigidbodyWithoutCollidersStillFalls) {
     GameObject* go = GameObject::Create("Empty");
     go->GetTransform().SetLocalPosition({0, 10, 0});

@@ -237,6 +237,21 @@ TEST_F(RigidbodyTest, ABodyRestingOnAColliderThatGoesAwayWakesAndFalls) {
     }
 }
 
+// The first move leaves the support's broadphase entry and widens it; the later ones stay inside it, where
+// nothing in the broadphase changes and only the move itself can wake the body.
+TEST_F(RigidbodyTest, ABodyAsleepOnASolidStillColliderFollowsItDownEveryTimeItIsMovedByHand) {
+    GameObject* support = Box("Support", {0, 0, 0}, {4, 1, 4});
+    GameObject* cube = Box("Cube", {0, 1, 0});
+    Rigidbody* rb = cube->AddComponent<Rigidbody>();
+    for (int move = 1; move <= 3; ++move) {
+        Seconds(4);
+        ASSERT_TRUE(rb->IsSleeping()) << move;
+        support->GetTransform().SetLocalPosition({0, -0.1f * static_cast<float>(move), 0});
+        Seconds(1);
+        EXPECT_NEAR(cube->GetTransform().Position().y, 1 - 0.1f * static_cast<float>(move), 0.03f) << move;
+    }
+}
+
 TEST_F(RigidbodyTest, RemovingTheRigidbodyLeavesAStillColliderThatOthersLandOn) {
     GameObject* cube = Box("Cube", {0, 10, 0});
     Rigidbody* rb = cube->AddComponent<Rigidbody>();
