@@ -2,14 +2,10 @@
 // the islands, the damping, a box's bounds); what comes out must be what Bullet's own ways give.
 
 #include "engine/physics/LeanDynamicsWorld.h"
-#include "BareBulletBodies.h"
-#include "engine/physics/PlanarContactSolver.h"
+#include "BareLeanWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 namespace physics_test {
 namespace {
@@ -19,25 +15,15 @@ constexpr float Step = 0.02f;
 // A lean world without gravity, put together as the engine's scene does.
 class LeanWorld {
 public:
-    LeanWorld() { _world.setGravity(btVector3(0, 0, 0)); }
-    ~LeanWorld() {
-        for (auto& body : _bodies) {
-            _world.removeRigidBody(body.get());
-        }
-    }
-    btRigidBody& Box(const btVector3& at, float turn) { return *AddBody(_world, _bodies, _box, 1, at, turn); }
-    btRigidBody& Slab(const btVector3& at) { return *AddBody(_world, _bodies, _slab, 1, at, 0); }
-    void StepOnce() { _world.stepSimulation(Step, 0, Step); }
+    LeanWorld() { _lean.world.setGravity(btVector3(0, 0, 0)); }
+    btRigidBody& Box(const btVector3& at, float turn) { return *_lean.Add(_box, 1, at, turn); }
+    btRigidBody& Slab(const btVector3& at) { return *_lean.Add(_slab, 1, at, 0); }
+    void StepOnce() { _lean.StepOnce(Step); }
 
 private:
     btBoxShape _box{btVector3(0.5f, 0.25f, 0.5f)};
     btBoxShape _slab{btVector3(2, 0.25f, 2)};
-    btDefaultCollisionConfiguration _configuration;
-    btCollisionDispatcher _dispatcher{&_configuration};
-    btDbvtBroadphase _broadphase;
-    engine::PlanarContactSolver _solver;
-    engine::LeanDynamicsWorld _world{&_dispatcher, &_broadphase, _solver, &_configuration};
-    std::vector<std::unique_ptr<btRigidBody>> _bodies;
+    BareLeanWorld _lean;
 };
 
 // A still slab under a box that spins in place just above it (their bounds overlap, the boxes never touch):

@@ -4,11 +4,9 @@
 // them to Bullet's solver when a group goes there, and a pair that needs its manifold for a while.
 
 #include "engine/physics/PlanarContactStore.h"
-#include "BareBulletBodies.h"
+#include "BareLeanWorld.h"
 #include "engine/physics/BulletScene.h"
-#include "engine/physics/LeanDynamicsWorld.h"
 #include "engine/physics/PlanarBoxAlgorithm.h"
-#include "engine/physics/PlanarContactSolver.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -27,18 +25,13 @@ class PlanarWorld {
 public:
     explicit PlanarWorld(bool withStore) {
         _boxes.store = withStore ? &_store : nullptr;
-        _solver.SetStore(withStore ? &_store : nullptr);
-        _dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_boxes);
-        engine::ConfigureContactSolver(_world.getSolverInfo());
-    }
-    ~PlanarWorld() {
-        for (auto& body : _bodies) {
-            _world.removeRigidBody(body.get());
-        }
+        _lean.solver.SetStore(withStore ? &_store : nullptr);
+        _lean.dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_boxes);
+        engine::ConfigureContactSolver(_lean.world.getSolverInfo());
     }
     btRigidBody* Add(float mass, const btVector3& at, float turn, const btVector3& half) {
         _shapes.push_back(std::make_unique<btBoxShape>(half));
-        return AddBody(_world, _bodies, *_shapes.back(), mass, at, turn);
+        return _lean.Add(*_shapes.back(), mass, at, turn);
     }
     // A cut cube: slides in the x-y plane and turns about z.
     btRigidBody* Cube(const btVector3& at, float turn = 0) {
@@ -47,12 +40,12 @@ public:
         return body;
     }
     btRigidBody* Floor() { return Add(0, {0, -0.5f, 0}, 0, btVector3(20, 0.5f, 2)); }
-    void StepOnce() { _world.stepSimulation(Step, 0, Step); }
+    void StepOnce() { _lean.StepOnce(Step); }
     // The box tests alone: the bodies stay where they are.
-    void DetectContacts() { static_cast<btCollisionWorld&>(_world).performDiscreteCollisionDetection(); }
+    void DetectContacts() { static_cast<btCollisionWorld&>(_lean.world).performDiscreteCollisionDetection(); }
 
-    const std::vector<std::unique_ptr<btRigidBody>>& Bodies() const { return _bodies; }
-    const engine::PlanarContactSolver& Solver() const { return _solver; }
+    const std::vector<std::unique_ptr<btRigidBody>>& Bodies() const { return _lean.bodies; }
+    const engine::PlanarContactSolver& Solver() const { return _lean.solver; }
     const engine::PlanarContactStore& Store() const { return _store; }
     // Points the store holds now, over all pairs.
     int StoredPoints() const {
@@ -63,8 +56,8 @@ public:
     // Points the manifolds hold now.
     int ManifoldPoints() const {
         int points = 0;
-        for (int i = 0; i < _dispatcher.getNumManifolds(); ++i) {
-            points += _dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+        for (int i = 0; i < _lean.dispatcher.getNumManifolds(); ++i) {
+            points += _lean.dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
         }
         return points;
     }
@@ -72,13 +65,8 @@ public:
 private:
     engine::PlanarContactStore _store;
     engine::PlanarBoxAlgorithm::CreateFunc _boxes;
-    btDefaultCollisionConfiguration _configuration;
-    btCollisionDispatcher _dispatcher{&_configuration};
-    btDbvtBroadphase _broadphase;
-    engine::PlanarContactSolver _solver;
-    engine::LeanDynamicsWorld _world{&_dispatcher, &_broadphase, _solver, &_configuration};
     std::vector<std::unique_ptr<btBoxShape>> _shapes;
-    std::vector<std::unique_ptr<btRigidBody>> _bodies;
+    BareLeanWorld _lean;
 };
 
 // Builds the scene, and after each step may change it (the step's number given).
